@@ -1,5 +1,8 @@
-// Handles are opaque numbers; each table maps its numbers to the objects it owns.
-// Numbers are never reused, so a stale handle is simply not found.
+// Handles are opaque 16-bit numbers, as the old platform's were: messages
+// carry them in their 16-bit word parameter. Each table owns its objects and
+// hands out numbers from its own range, taking the next free one in turn, so
+// a number comes back only after the whole range has been used; a stale
+// handle is then usually not found and the call fails softly.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +11,34 @@
 
 namespace w16 {
 
+// Number ranges of the tables, so that a handle names its kind.
+namespace handle_range {
+constexpr uintptr_t kWindows = 0x1000;   // .. 0x1FFF
+constexpr uintptr_t kMenus = 0x2000;     // .. 0x2FFF
+constexpr uintptr_t kDCs = 0x3000;       // .. 0x3FFF
+constexpr uintptr_t kGdiObjects = 0x4000; // .. 0xBFFF
+constexpr uintptr_t kOther = 0xC000;     // .. 0xFFFF
+} // namespace handle_range
+
 template <class T> class HandleTable {
   public:
-    explicit HandleTable(uintptr_t first, uintptr_t step = 4) : next_(first), step_(step) {}
+    // Numbers first, first + step, ... below last.
+    HandleTable(uintptr_t first, uintptr_t last, uintptr_t step = 2)
+        : first_(first), last_(last), step_(step), next_(first) {}
 
+    // 0 when the range is full.
     uintptr_t add(std::unique_ptr<T> object) {
-        uintptr_t h = next_;
-        next_ += step_;
-        items_.emplace(h, std::move(object));
-        return h;
+        size_t slots = (last_ - first_) / step_;
+        for (size_t tried = 0; tried < slots; ++tried) {
+            uintptr_t h = next_;
+            next_ += step_;
+            if (next_ >= last_) next_ = first_;
+            if (items_.find(h) == items_.end()) {
+                items_.emplace(h, std::move(object));
+                return h;
+            }
+        }
+        return 0;
     }
     T *get(uintptr_t h) const {
         auto it = items_.find(h);
@@ -36,8 +58,7 @@ template <class T> class HandleTable {
 
   private:
     std::unordered_map<uintptr_t, std::unique_ptr<T>> items_;
-    uintptr_t next_;
-    uintptr_t step_;
+    uintptr_t first_, last_, step_, next_;
 };
 
 template <class H> uintptr_t handleValue(H h) { return reinterpret_cast<uintptr_t>(h); }
