@@ -104,18 +104,6 @@ void DecodeRow(PCXREADER *rd, BYTE *row, int n) {
     if (filled < n) memset(row + filled, 0, n - filled);
 }
 
-// The index of black: 0 when entry 0 is black, else the highest black
-// entry, else the last one.
-int BlackIndex(const PALETTEENTRY *colors, int nColors) {
-    auto isBlack = [&](int i) {
-        return colors[i].peRed == 0 && colors[i].peGreen == 0 && colors[i].peBlue == 0;
-    };
-    if (isBlack(0)) return 0;
-    for (int i = nColors - 1; i > 0; --i)
-        if (isBlack(i)) return i;
-    return nColors - 1;
-}
-
 // One decoded picture on its way to bitmaps.
 struct PCXIMAGE {
     int width, height, depth;
@@ -296,7 +284,7 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
         if (!img.mask) goto failure;
     }
     img.bits = block + dibHeaderSize;
-    img.blackPixel = BlackIndex(pal.entries, nColors);
+    img.blackPixel = FindBlackPixel(pal.entries, nColors);
 
     {
         BITMAPINFOHEADER *bih = reinterpret_cast<BITMAPINFOHEADER *>(block);
@@ -359,6 +347,16 @@ failure:
         DeleteObject(*phPalette);
     }
     if (phPalette) *phPalette = 0;
+}
+
+int FindBlackPixel(const PALETTEENTRY *colors, int nColors) {
+    auto isBlack = [&](int i) {
+        return colors[i].peRed == 0 && colors[i].peGreen == 0 && colors[i].peBlue == 0;
+    };
+    if (isBlack(0)) return 0;
+    for (int i = nColors - 1; i > 0; --i)
+        if (isBlack(i)) return i;
+    return nColors - 1;
 }
 
 void FreePicData(LPPICDATA lpPicData) {

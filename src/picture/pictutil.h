@@ -34,6 +34,9 @@ extern SAVEDATA gFocusSave;
 void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData,
                   BOOL createMask);
 void FreePicData(LPPICDATA lpPicData);
+// The index that transparent pixels take: 0 when entry 0 is black, else the
+// highest black entry, else the last entry.
+int FindBlackPixel(const PALETTEENTRY *colors, int nColors);
 void GetDDBSize(HBITMAP hBitmap, int *width, int *height);
 void GetDDBRect(HBITMAP hBitmap, LPRECT r);
 

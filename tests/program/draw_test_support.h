@@ -1,0 +1,49 @@
+// A memory device context over a white colour bitmap, for drawing tests;
+// bitmaps made compatible with it are colour bitmaps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "win16.h"
+
+class Canvas {
+  public:
+    Canvas(int width = 512, int height = 384) : width_(width), height_(height) {
+        hdc = CreateCompatibleDC(NULL);
+        bitmap_ = CreateBitmap(width, height, 1, 32, NULL);
+        old_ = SelectObject(hdc, bitmap_);
+        Fill(RGB(255, 255, 255));
+    }
+    ~Canvas() {
+        SelectObject(hdc, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(hdc);
+    }
+    void Fill(COLORREF c) {
+        HBRUSH b = CreateSolidBrush(c);
+        RECT all = {0, 0, width_, height_};
+        FillRect(hdc, &all, b);
+        DeleteObject(b);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(hdc, x, y); }
+    // The bounds of every pixel that is not c; empty when there is none.
+    RECT InkBounds(COLORREF c = RGB(255, 255, 255)) const {
+        RECT r = {width_, height_, 0, 0};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (At(x, y) != c) {
+                    if (x < r.left) r.left = x;
+                    if (y < r.top) r.top = y;
+                    if (x + 1 > r.right) r.right = x + 1;
+                    if (y + 1 > r.bottom) r.bottom = y + 1;
+                }
+        if (r.right == 0) r = {0, 0, 0, 0};
+        return r;
+    }
+    HDC hdc = 0;
+
+  private:
+    int width_, height_;
+    HBITMAP bitmap_ = 0;
+    HGDIOBJ old_ = 0;
+};
