@@ -1,0 +1,270 @@
+// Fonts through fontconfig and FreeType: the substitute face, sizes and
+// metrics as the old platform computed them for outline fonts, glyphs.
+#include "gdi/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <strings.h>
+#include <tuple>
+
+#include "core/bridge.h"
+
+namespace w16::gdi {
+
+struct RealFont::Impl {
+    FT_Face face = nullptr;
+    bool embolden = false;
+    ~Impl() {
+        if (face)
+            FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0)
+            l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+bool fontconfigReady() {
+    static bool ready = FcInit() == FcTrue;
+    return ready;
+}
+
+struct Match {
+    std::string file;
+    int index = 0;
+    std::string family;
+    bool embolden = false;
+};
+
+bool matchFont(const std::string &family, bool bold, bool italic, bool fixed, Match &out) {
+    if (!fontconfigReady())
+        return false;
+    FcPattern *pat = FcPatternCreate();
+    if (!pat)
+        return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    if (fixed)
+        FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern *found = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!found)
+        return false;
+    FcChar8 *file = nullptr, *fam = nullptr;
+    int index = 0;
+    FcBool emb = FcFalse;
+    bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
+    if (ok) {
+        out.file = reinterpret_cast<const char *>(file);
+        FcPatternGetInteger(found, FC_INDEX, 0, &index);
+        out.index = index;
+        if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch)
+            out.family = reinterpret_cast<const char *>(fam);
+        int weight = 0;
+        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
+        FcPatternGetBool(found, FC_EMBOLDEN, 0, &emb);
+        out.embolden = bold && (emb == FcTrue || weight < FC_WEIGHT_DEMIBOLD);
+    }
+    FcPatternDestroy(found);
+    return ok;
+}
+
+bool familyInstalled(const char *family) {
+    Match m;
+    return matchFont(family, false, false, false, m) && strcasecmp(m.family.c_str(), family) == 0;
+}
+
+int scaled(long units, double scale) { return int(std::lround(units * scale)); }
+
+// Metrics as the old platform reported them for an outline font: the cell
+// runs from the Windows ascent to the Windows descent; what lies above the
+// em is internal leading; extra line gap is external leading.
+FontMetrics measure(FT_Face face, double emPixels) {
+    FontMetrics m;
+    double scale = emPixels / face->units_per_EM;
+    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_HoriHeader *hhea =
+        static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    long asc = face->ascender, desc = -face->descender, gap = 0;
+    if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
+        asc = os2->usWinAscent;
+        desc = os2->usWinDescent;
+    }
+    if (hhea)
+        gap = std::max(0L,
+                       long(hhea->Line_Gap) - ((asc + desc) - (hhea->Ascender - hhea->Descender)));
+    m.ascent = scaled(asc, scale);
+    m.descent = scaled(desc, scale);
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - int(std::lround(emPixels)));
+    m.externalLeading = scaled(gap, scale);
+    m.aveCharWidth = os2 && os2->xAvgCharWidth > 0 ? scaled(os2->xAvgCharWidth, scale) : 0;
+    m.maxCharWidth = scaled(face->max_advance_width, scale);
+    m.underlinePos = std::max(1, scaled(-face->underline_position, scale));
+    m.lineThickness = std::max(1, scaled(face->underline_thickness, scale));
+    m.strikeoutPos =
+        os2 && os2->yStrikeoutPosition > 0 ? scaled(os2->yStrikeoutPosition, scale) : m.ascent / 3;
+    return m;
+}
+
+// The em size in pixels: a negative height is the character height (the
+// em), a positive one the whole cell.
+double emFor(FT_Face face, int lfHeight) {
+    if (lfHeight < 0)
+        return -lfHeight;
+    int cell = lfHeight == 0 ? 16 : lfHeight;
+    const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    long span = face->ascender - face->descender;
+    if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent))
+        span = long(os2->usWinAscent) + os2->usWinDescent;
+    if (span <= 0)
+        span = face->units_per_EM;
+    return double(cell) * face->units_per_EM / double(span);
+}
+
+using FontKey = std::tuple<int, int, int, int, int, int, int, std::string>;
+
+FontKey keyOf(const LOGFONT &lf) {
+    char face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
+    std::string name(face);
+    for (char &c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return FontKey{lf.lfHeight,    lf.lfWeight,         lf.lfItalic, lf.lfUnderline,
+                   lf.lfStrikeOut, lf.lfPitchAndFamily, lf.lfWidth,  name};
+}
+
+std::map<FontKey, std::unique_ptr<RealFont>> &fontCache() {
+    static std::map<FontKey, std::unique_ptr<RealFont>> cache;
+    return cache;
+}
+
+} // namespace
+
+uint32_t unicodeOf1252(uint8_t ch) {
+    static const uint16_t k80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch;
+}
+
+std::string substituteFamily() {
+    const std::string &chosen = options().fontFace;
+    if (!chosen.empty())
+        return chosen;
+    static const std::string fallback = familyInstalled("Andika") ? "Andika" : "DejaVu Sans";
+    return fallback;
+}
+
+RealFont::RealFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RealFont::~RealFont() = default;
+
+RealFont *realizeFont(const LOGFONT &lf) {
+    FontKey key = keyOf(lf);
+    auto &cache = fontCache();
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second.get();
+    if (!library())
+        return nullptr;
+
+    bool fixed =
+        (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+    bool bold = lf.lfWeight >= FW_SEMIBOLD;
+    Match m;
+    std::string family = fixed ? "DejaVu Sans Mono" : substituteFamily();
+    if (!matchFont(family, bold, lf.lfItalic != 0, fixed, m))
+        return nullptr;
+    auto impl = std::make_unique<RealFont::Impl>();
+    if (FT_New_Face(library(), m.file.c_str(), m.index, &impl->face) != 0) {
+        impl->face = nullptr;
+        return nullptr;
+    }
+    impl->embolden = m.embolden;
+    FT_Face face = impl->face;
+    double em = emFor(face, lf.lfHeight);
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0)
+        return nullptr;
+
+    auto font = std::make_unique<RealFont>(std::move(impl));
+    font->logical_ = lf;
+    font->family_ = m.family;
+    font->metrics_ = measure(face, em);
+    if (font->metrics_.aveCharWidth == 0)
+        font->metrics_.aveCharWidth = font->advance('x');
+    RealFont *raw = font.get();
+    cache.emplace(key, std::move(font));
+    return raw;
+}
+
+const Glyph &RealFont::glyph(uint8_t ch) {
+    std::unique_ptr<Glyph> &slot = glyphs_[ch];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Glyph>();
+    Glyph &g = *slot;
+    FT_Face face = impl_->face;
+    FT_UInt index = FT_Get_Char_Index(face, unicodeOf1252(ch));
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+        return g;
+    FT_GlyphSlot gs = face->glyph;
+    if (impl_->embolden && gs->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+        FT_Outline_Embolden(&gs->outline, strength);
+        gs->advance.x += strength;
+    }
+    g.advance = int((gs->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(gs, FT_RENDER_MODE_NORMAL) != 0)
+        return g;
+    const FT_Bitmap &bm = gs->bitmap;
+    g.left = gs->bitmap_left;
+    g.top = gs->bitmap_top;
+    g.width = int(bm.width);
+    g.rows = int(bm.rows);
+    g.coverage.resize(size_t(g.width) * g.rows);
+    for (int y = 0; y < g.rows; ++y) {
+        const uint8_t *src = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int x = 0; x < g.width; ++x)
+                g.coverage[size_t(y) * g.width + x] = (src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+        } else {
+            std::memcpy(&g.coverage[size_t(y) * g.width], src, size_t(g.width));
+        }
+    }
+    return g;
+}
+
+int RealFont::advance(uint8_t ch) { return glyph(ch).advance; }
+
+int RealFont::textWidth(const char *s, int n) {
+    int w = 0;
+    for (int i = 0; i < n; ++i)
+        w += advance(static_cast<uint8_t>(s[i]));
+    return w;
+}
+
+} // namespace w16::gdi
