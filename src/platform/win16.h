@@ -7,7 +7,8 @@
  * interface; the implementation behind it is private to the platform library.
  *
  * Integer widths follow the old platform where the program depends on them:
- * WPARAM is 16 bits, LPARAM and LRESULT are 32 bits, COLORREF is 0x00BBGGRR.
+ * WPARAM is 16 bits, LRESULT 32 bits, COLORREF is 0x00BBGGRR; LPARAM carries
+ * 32-bit values and pointers.
  */
 #ifndef WIN16_H
 #define WIN16_H
@@ -43,7 +44,9 @@ typedef DWORD *LPDWORD;
 typedef int *LPINT;
 typedef LONG *LPLONG;
 typedef WORD WPARAM;
-typedef LONG LPARAM;
+/* The long parameter is 32 bits of value, but wide enough for a pointer
+   (WM_CREATE, list box strings), which on this machine needs 64. */
+typedef intptr_t LPARAM;
 typedef LONG LRESULT;
 typedef DWORD COLORREF;
 typedef WORD ATOM;
@@ -965,6 +968,62 @@ BOOL TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString)
 int DrawText(HDC hdc, LPCSTR lpsz, int cb, LPRECT lprc, UINT fuFormat);
 UINT SetTextAlign(HDC hdc, UINT fuAlign);
 UINT GetTextAlign(HDC hdc);
+
+/* ---------------------------------------------------------------- MMSYSTEM: media control */
+
+typedef UINT MCIDEVICEID;
+typedef DWORD MCIERROR;
+
+#define MCIERR_BASE 256
+#define MCIERR_INVALID_DEVICE_ID (MCIERR_BASE + 1)
+#define MCIERR_UNRECOGNIZED_COMMAND (MCIERR_BASE + 5)
+#define MCIERR_HARDWARE (MCIERR_BASE + 6)
+#define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)
+#define MCIERR_CANNOT_LOAD_DRIVER (MCIERR_BASE + 10)
+#define MCIERR_FILE_NOT_FOUND (MCIERR_BASE + 19)
+#define MCIERR_INVALID_FILE (MCIERR_BASE + 40)
+
+#define MCI_OPEN 0x0803
+#define MCI_CLOSE 0x0804
+#define MCI_PLAY 0x0806
+#define MCI_STOP 0x0808
+
+#define MCI_NOTIFY 0x00000001L
+#define MCI_WAIT 0x00000002L
+#define MCI_FROM 0x00000004L
+#define MCI_TO 0x00000008L
+#define MCI_OPEN_SHAREABLE 0x00000100L
+#define MCI_OPEN_ELEMENT 0x00000200L
+#define MCI_OPEN_ALIAS 0x00000400L
+#define MCI_OPEN_TYPE_ID 0x00001000L
+#define MCI_OPEN_TYPE 0x00002000L
+
+#define MCI_NOTIFY_SUCCESSFUL 0x0001
+#define MCI_NOTIFY_SUPERSEDED 0x0002
+#define MCI_NOTIFY_ABORTED 0x0004
+#define MCI_NOTIFY_FAILURE 0x0008
+
+typedef struct tagMCI_GENERIC_PARMS {
+    DWORD dwCallback; /* the window to notify: an HWND's value */
+} MCI_GENERIC_PARMS, *LPMCI_GENERIC_PARMS;
+
+typedef struct tagMCI_OPEN_PARMS {
+    DWORD dwCallback;
+    MCIDEVICEID wDeviceID;
+    WORD wReserved0;
+    LPCSTR lpstrDeviceType;
+    LPCSTR lpstrElementName;
+    LPCSTR lpstrAlias;
+} MCI_OPEN_PARMS, *LPMCI_OPEN_PARMS;
+
+typedef struct tagMCI_PLAY_PARMS {
+    DWORD dwCallback;
+    DWORD dwFrom;
+    DWORD dwTo;
+} MCI_PLAY_PARMS, *LPMCI_PLAY_PARMS;
+
+/* dwParam2 points at the command's parameter block. */
+MCIERROR mciSendCommand(MCIDEVICEID wDeviceID, UINT uMessage, DWORD dwParam1, void *dwParam2);
 
 /* ---------------------------------------------------------------- resources the program brings */
 

@@ -1,0 +1,147 @@
+// The Linux entry: reads the host options, picks the host and the folders,
+// holds the single-instance lock, then runs the program's own entry.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/startup.h"
+#include "resources/resources.h"
+#include "shell/nbk.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: numbrook [OPTION]...\n"
+    "A maths flash-card program for young children.\n"
+    "\n"
+    "  --fullscreen          start in full screen (F11 switches)\n"
+    "  --font FACE           draw the program's text in FACE\n"
+    "  --data-dir DIR        the program's pictures and sounds (default: the installed data)\n"
+    "  --windows-dir DIR     where the students' file is kept\n"
+    "                        (default: $XDG_DATA_HOME/numbrook)\n"
+    "  --print-dir DIR       print to PDF files in DIR instead of the printer\n"
+    "  --headless            run without a window, on a virtual clock\n"
+    "  --script FILE         headless input, one command a line ('-' for standard input)\n"
+    "  --trace FILE          write observable events to FILE\n"
+    "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n";
+
+int usageError(const std::string &message) {
+    std::fprintf(stderr, "numbrook: %s\nTry 'numbrook --help' for more information.\n", message.c_str());
+    return 2;
+}
+
+std::string defaultWindowsDir() {
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/numbrook";
+    const char *home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/numbrook";
+}
+
+bool makeDirs(const std::string &path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// True when another copy of the program holds the lock of this data folder.
+bool anotherInstanceRuns(const std::string &windowsDir, int &lockFd) {
+    std::string path = windowsDir + "/numbrook.lock";
+    lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) return false; // no lock to be had: run alone rather than not at all
+    return ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Paths given relative to where the program was started.
+std::string absolute(const std::string &path) {
+    if (path.empty() || path == "-" || path[0] == '/') return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    w16::StartOptions options;
+    std::string dataDir = NUMBROOK_DEFAULT_DATA_DIR;
+    options.windowsDir = defaultWindowsDir();
+    bool scriptGiven = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string &into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("numbrook %s\n", NUMBROOK_VERSION);
+            return 0;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--script") {
+            ok = value(options.script);
+            scriptGiven = true;
+        } else if (arg == "--trace") {
+            ok = value(options.trace);
+        } else if (arg == "--windows-dir") {
+            ok = value(options.windowsDir);
+        } else if (arg == "--print-dir") {
+            ok = value(options.printDir);
+        } else if (arg == "--data-dir") {
+            ok = value(dataDir);
+        } else if (arg == "--font") {
+            ok = value(options.fontFace);
+        } else {
+            return usageError("unknown option '" + arg + "'");
+        }
+        if (!ok) return usageError("option '" + arg + "' needs a value");
+    }
+    if (scriptGiven && !options.headless) return usageError("'--script' needs '--headless'");
+    if (options.headless && !scriptGiven) return usageError("'--headless' needs '--script'");
+
+    for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir})
+        *path = absolute(*path);
+    if (!makeDirs(options.windowsDir)) {
+        std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    if (::chdir(dataDir.c_str()) != 0) {
+        std::fprintf(stderr, "numbrook: the data folder '%s' cannot be opened: %s\n", dataDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::string error;
+    int lockFd = -1;
+    bool previous = anotherInstanceRuns(options.windowsDir, lockFd);
+
+    int nResources = 0, nStrings = 0;
+    const RESOURCEDEF *resources = ProgramResources(&nResources);
+    const STRINGDEF *strings = ProgramStrings(&nStrings);
+    InstallResources(resources, nResources, strings, nStrings);
+    if (!w16::startPlatform(options, error)) {
+        std::fprintf(stderr, "numbrook: %s\n", error.c_str());
+        return 2;
+    }
+    int code = WINMAIN(reinterpret_cast<HINSTANCE>(1), previous ? reinterpret_cast<HINSTANCE>(1) : nullptr,
+                       const_cast<LPSTR>(""), SW_SHOWNORMAL);
+    ExitProcess(static_cast<UINT>(code));
+}

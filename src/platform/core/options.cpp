@@ -1,0 +1,10 @@
+#include "core/bridge.h"
+
+namespace w16 {
+
+PlatformOptions &options() {
+    static PlatformOptions o;
+    return o;
+}
+
+} // namespace w16

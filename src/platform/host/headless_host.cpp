@@ -1,0 +1,201 @@
+// The headless host: no window, a virtual clock, input from a script read one
+// line at a time whenever the program waits.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "core/process.h"
+#include "core/screen.h"
+#include "host/headless_host.h"
+#include "host/image_file.h"
+#include "host/script.h"
+
+namespace w16::host {
+namespace {
+
+class HeadlessHost final : public Host {
+  public:
+    HeadlessHost(LineSource source, bool answer) : source_(std::move(source)), answer_(answer) {}
+
+    void present(const uint32_t *, const RECT &) override {}
+    uint64_t now() override { return now_; }
+    void setCursor(Cursor) override {}
+    bool hasAudio() override { return true; }
+
+    uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
+        if (rate <= 0 || channels <= 0) return 0;
+        uint64_t frames = samples.size() / static_cast<size_t>(channels);
+        uint32_t token = ++lastToken_;
+        soundEnds_[token] = now_ + frames * 1000 / static_cast<uint64_t>(rate);
+        return token;
+    }
+    void stopSound(uint32_t token) override { soundEnds_.erase(token); }
+
+    void waitEvents(uint64_t deadline, std::vector<Event> &out) override {
+        for (;;) {
+            uint64_t limit = std::min(deadline, nextSoundEnd());
+            if (waiting_ || !source_) {
+                uint64_t target = waiting_ ? std::min(limit, waitUntil_) : limit;
+                if (target == kNoDeadline) return; // nothing will ever happen
+                if (target > now_) now_ = target;
+                if (endSounds(out) || deadline <= now_) return;
+                waiting_ = false;
+                answer("ok");
+                if (!source_) return;
+                continue;
+            }
+            std::string line;
+            ++lineNumber_;
+            if (!source_(line)) {
+                std::fprintf(stderr, "numbrook: the script ended while the program was waiting\n");
+                exitProcess(3);
+            }
+            std::string error;
+            std::optional<ScriptCommand> cmd = parseScriptLine(line, error);
+            if (!cmd) {
+                std::fprintf(stderr, "numbrook: script line %d: %s: %s\n", lineNumber_,
+                             error.c_str(), line.c_str());
+                answer("error " + error);
+                exitProcess(2);
+            }
+            if (run(*cmd, out)) return;
+        }
+    }
+
+    void pollEvents(std::vector<Event> &out) override { endSounds(out); }
+
+  private:
+    // Carries out one command; true when it produced input for the program.
+    bool run(const ScriptCommand &cmd, std::vector<Event> &out) {
+        auto mouse = [&](EventType t, int x, int y) {
+            Event e;
+            e.type = t;
+            e.x = x;
+            e.y = y;
+            out.push_back(e);
+        };
+        switch (cmd.kind) {
+        case ScriptCommand::Blank:
+            return false;
+        case ScriptCommand::Wait:
+            waiting_ = true;
+            waitUntil_ = now_ + cmd.ms;
+            return false;
+        case ScriptCommand::Shot:
+            answer(writeScreenImage(cmd.text, screen::pixels(), screen::kWidth, screen::kHeight)
+                       ? "ok"
+                       : "error cannot write " + cmd.text);
+            return false;
+        case ScriptCommand::Move:
+            mouse(EventType::MouseMove, cmd.x, cmd.y);
+            break;
+        case ScriptCommand::Click:
+        case ScriptCommand::DoubleClick:
+            mouse(EventType::MouseMove, cmd.x, cmd.y);
+            for (int n = cmd.kind == ScriptCommand::Click ? 1 : 2; n > 0; --n) {
+                mouse(EventType::ButtonDown, cmd.x, cmd.y);
+                mouse(EventType::ButtonUp, cmd.x, cmd.y);
+            }
+            break;
+        case ScriptCommand::Key: {
+            Event down = cmd.key;
+            down.type = EventType::KeyDown;
+            out.push_back(down);
+            if (!cmd.text.empty() && !cmd.key.alt && !cmd.key.ctrl) {
+                Event text;
+                text.type = EventType::Text;
+                text.text = cmd.key.shift ? cmd.text : lowerAscii(cmd.text);
+                out.push_back(text);
+            }
+            Event up = down;
+            up.type = EventType::KeyUp;
+            out.push_back(up);
+            break;
+        }
+        case ScriptCommand::Type: {
+            Event text;
+            text.type = EventType::Text;
+            text.text = cmd.text;
+            out.push_back(text);
+            break;
+        }
+        case ScriptCommand::Close: {
+            Event close;
+            close.type = EventType::Close;
+            out.push_back(close);
+            break;
+        }
+        }
+        answer("ok");
+        return true;
+    }
+
+    static std::string lowerAscii(std::string s) {
+        for (char &c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    }
+
+    uint64_t nextSoundEnd() const {
+        uint64_t t = kNoDeadline;
+        for (const auto &[token, end] : soundEnds_) t = std::min(t, end);
+        return t;
+    }
+
+    bool endSounds(std::vector<Event> &out) {
+        bool any = false;
+        for (auto it = soundEnds_.begin(); it != soundEnds_.end();) {
+            if (it->second <= now_) {
+                Event e;
+                e.type = EventType::SoundEnded;
+                e.sound = it->first;
+                out.push_back(e);
+                it = soundEnds_.erase(it);
+                any = true;
+            } else {
+                ++it;
+            }
+        }
+        return any;
+    }
+
+    void answer(const std::string &s) {
+        if (!answer_) return;
+        std::fprintf(stdout, "%s\n", s.c_str());
+        std::fflush(stdout);
+    }
+
+    LineSource source_;
+    bool answer_;
+    uint64_t now_ = 0;
+    bool waiting_ = false;
+    uint64_t waitUntil_ = 0;
+    int lineNumber_ = 0;
+    uint32_t lastToken_ = 0;
+    std::map<uint32_t, uint64_t> soundEnds_;
+};
+
+} // namespace
+
+std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines) {
+    return std::make_unique<HeadlessHost>(std::move(source), answerLines);
+}
+
+std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error) {
+    if (script.empty()) return makeHeadlessHost(LineSource(), false);
+    if (script == "-")
+        return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); },
+                                true);
+    auto file = std::make_shared<std::ifstream>(script);
+    if (!*file) {
+        error = "cannot read the script '" + script + "'";
+        return nullptr;
+    }
+    return makeHeadlessHost([file](std::string &line) { return bool(std::getline(*file, line)); },
+                            true);
+}
+
+} // namespace w16::host

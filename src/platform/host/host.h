@@ -1,0 +1,72 @@
+// The seam between the platform and the machine: a host shows the finished
+// screen, reports input and time, and plays sound. Two hosts: a real SDL
+// window, and a headless one driven by a script on a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win16.h"
+
+namespace w16::host {
+
+constexpr uint64_t kNoDeadline = UINT64_MAX;
+
+enum class EventType {
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Text,       // typed characters, UTF-8
+    Close,      // the window's close button
+    Activate,   // the program came to the front
+    Deactivate, // another program came to the front
+    SoundEnded,
+};
+
+struct Event {
+    EventType type = EventType::MouseMove;
+    int x = 0, y = 0;   // screen coordinates, 640 by 480
+    int button = 1;     // 1 left, 2 right
+    int wheel = 0;      // notches, positive away from the user
+    int vk = 0;         // virtual key code
+    bool shift = false, ctrl = false, alt = false;
+    std::string text;   // Text
+    uint32_t sound = 0; // SoundEnded: the token startSound gave
+};
+
+enum class Cursor { Arrow, Wait, IBeam };
+
+class Host {
+  public:
+    virtual ~Host() = default;
+    // Shows the screen; dirty bounds the part that changed.
+    virtual void present(const uint32_t *pixels, const RECT &dirty) = 0;
+    // Blocks until input arrives or the deadline (on the host clock) passes.
+    virtual void waitEvents(uint64_t deadline, std::vector<Event> &out) = 0;
+    // Takes the input that has already arrived, without waiting.
+    virtual void pollEvents(std::vector<Event> &out) = 0;
+    // Milliseconds since the start.
+    virtual uint64_t now() = 0;
+    virtual void setCursor(Cursor cursor) = 0;
+    // Plays 16-bit PCM; its end is reported as a SoundEnded event. 0 = failed.
+    virtual uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) = 0;
+    virtual void stopSound(uint32_t token) = 0;
+    virtual bool hasAudio() = 0;
+};
+
+void install(std::unique_ptr<Host> host);
+bool installed();
+Host &get();
+uint64_t now();
+
+std::unique_ptr<Host> makeSdlHost(bool fullscreen, std::string &error);
+// script: a file name, or "-" for standard input; empty = no script (tests
+// drive the queue themselves and the clock only moves by advance()).
+std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error);
+
+} // namespace w16::host

@@ -1,0 +1,25 @@
+// The headless host's script: one command a line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/host.h"
+
+namespace w16::host {
+
+struct ScriptCommand {
+    enum Kind { Wait, Move, Click, DoubleClick, Key, Type, Shot, Close, Blank } kind = Blank;
+    int x = 0, y = 0;     // Move, Click, DoubleClick
+    uint64_t ms = 0;      // Wait
+    Event key;            // Key: vk and modifiers
+    std::string text;     // Type: the text; Shot: the file; Key: a character it types
+};
+
+// Parses one line; on failure returns nothing and says why in error.
+std::optional<ScriptCommand> parseScriptLine(const std::string &line, std::string &error);
+
+// The virtual key of a key name (RETURN, ESCAPE, TAB, UP, F10, a letter...), 0 if unknown.
+int keyCodeOfName(const std::string &name);
+
+} // namespace w16::host

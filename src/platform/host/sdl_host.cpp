@@ -1,0 +1,269 @@
+// The SDL host: a real window showing the screen scaled by the largest whole
+// factor that fits the display, F11 for full screen; it blocks in
+// SDL_WaitEventTimeout so a waiting program costs no processor time.
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "host/host.h"
+
+namespace w16::host {
+namespace {
+
+constexpr int kScreenW = 640, kScreenH = 480;
+
+int virtualKeyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    default: return 0;
+    }
+}
+
+class SdlHost final : public Host {
+  public:
+    ~SdlHost() override {
+        for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
+        if (audio_) SDL_CloseAudioDevice(audio_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool open(bool fullscreen, std::string &error) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_Rect usable{0, 0, kScreenW, kScreenH};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        int scale = std::max(1, std::min(usable.w / kScreenW, (usable.h - 40) / kScreenH));
+        Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+        window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenW * scale, kScreenH * scale, flags);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, kScreenW, kScreenH);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenW, kScreenH);
+        if (!texture_) {
+            error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_StartTextInput();
+        start_ = SDL_GetTicks64();
+        return true;
+    }
+
+    void present(const uint32_t *pixels, const RECT &dirty) override {
+        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
+        SDL_UpdateTexture(texture_, &r, pixels + dirty.top * kScreenW + dirty.left,
+                          kScreenW * static_cast<int>(sizeof(uint32_t)));
+        redraw();
+    }
+
+    uint64_t now() override { return SDL_GetTicks64() - start_; }
+
+    void waitEvents(uint64_t deadline, std::vector<Event> &out) override {
+        for (;;) {
+            uint64_t t = now();
+            int timeout = -1;
+            if (deadline != kNoDeadline)
+                timeout = deadline <= t ? 0 : static_cast<int>(std::min<uint64_t>(deadline - t, 1 << 30));
+            if (playing_ && (timeout < 0 || timeout > 20)) timeout = 20; // watch the sound's end
+            SDL_Event ev;
+            bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
+            while (got) {
+                translate(ev, out);
+                got = SDL_PollEvent(&ev) != 0;
+            }
+            checkSoundEnd(out);
+            if (!out.empty() || (deadline != kNoDeadline && now() >= deadline)) return;
+        }
+    }
+
+    void pollEvents(std::vector<Event> &out) override {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) translate(ev, out);
+        checkSoundEnd(out);
+    }
+
+    void setCursor(Cursor shape) override {
+        SDL_SystemCursor id = shape == Cursor::Wait    ? SDL_SYSTEM_CURSOR_WAIT
+                              : shape == Cursor::IBeam ? SDL_SYSTEM_CURSOR_IBEAM
+                                                       : SDL_SYSTEM_CURSOR_ARROW;
+        SDL_Cursor *&c = cursors_[id];
+        if (!c) c = SDL_CreateSystemCursor(id);
+        if (c) SDL_SetCursor(c);
+    }
+
+    bool hasAudio() override { return ensureAudio(); }
+
+    uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
+        if (!ensureAudio() || rate != rate_ || channels != 1) return 0;
+        SDL_ClearQueuedAudio(audio_);
+        SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+        SDL_PauseAudioDevice(audio_, 0);
+        playing_ = ++lastToken_;
+        return playing_;
+    }
+
+    void stopSound(uint32_t token) override {
+        if (token != playing_ || !audio_) return;
+        SDL_ClearQueuedAudio(audio_);
+        playing_ = 0;
+    }
+
+  private:
+    void redraw() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool ensureAudio() {
+        if (audio_) return true;
+        if (audioFailed_) return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            audioFailed_ = true;
+            return false;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = rate_;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!audio_) audioFailed_ = true;
+        return audio_ != 0;
+    }
+
+    void checkSoundEnd(std::vector<Event> &out) {
+        if (!playing_ || SDL_GetQueuedAudioSize(audio_) > 0) return;
+        Event e;
+        e.type = EventType::SoundEnded;
+        e.sound = playing_;
+        playing_ = 0;
+        out.push_back(e);
+    }
+
+    void translate(const SDL_Event &ev, std::vector<Event> &out) {
+        Event e;
+        switch (ev.type) {
+        case SDL_QUIT:
+            e.type = EventType::Close;
+            break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
+                ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redraw();
+                return;
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.type = EventType::Activate;
+            else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) e.type = EventType::Deactivate;
+            else return;
+            break;
+        case SDL_MOUSEMOTION:
+            e.type = EventType::MouseMove;
+            e.x = ev.motion.x;
+            e.y = ev.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT) return;
+            e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
+            e.x = ev.button.x;
+            e.y = ev.button.y;
+            e.button = ev.button.button == SDL_BUTTON_LEFT ? 1 : 2;
+            break;
+        case SDL_MOUSEWHEEL:
+            e.type = EventType::Wheel;
+            e.wheel = ev.wheel.y;
+            SDL_GetMouseState(&e.x, &e.y);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (ev.key.keysym.sym == SDLK_F11) {
+                if (ev.type == SDL_KEYDOWN) toggleFullscreen();
+                return;
+            }
+            e.vk = virtualKeyOf(ev.key.keysym.sym);
+            if (!e.vk) return;
+            e.type = ev.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+            e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+            e.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+            e.alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) return;
+            e.type = EventType::Text;
+            e.text = ev.text.text;
+            break;
+        default:
+            return;
+        }
+        out.push_back(e);
+    }
+
+    void toggleFullscreen() {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        redraw();
+    }
+
+    SDL_Window *window_ = nullptr;
+    SDL_Renderer *renderer_ = nullptr;
+    SDL_Texture *texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioFailed_ = false;
+    int rate_ = 22050;
+    uint32_t playing_ = 0;
+    uint32_t lastToken_ = 0;
+    uint64_t start_ = 0;
+    std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
+};
+
+} // namespace
+
+std::unique_ptr<Host> makeSdlHost(bool fullscreen, std::string &error) {
+    auto host = std::make_unique<SdlHost>();
+    if (!host->open(fullscreen, error)) return nullptr;
+    return host;
+}
+
+} // namespace w16::host

@@ -1,0 +1,24 @@
+#include "host/startup.h"
+
+#include "core/bridge.h"
+#include "core/trace.h"
+#include "host/host.h"
+
+namespace w16 {
+
+bool startPlatform(const StartOptions &o, std::string &error) {
+    options().windowsDir = o.windowsDir;
+    options().printDir = o.printDir;
+    options().fontFace = o.fontFace;
+    if (!o.trace.empty() && !trace::open(o.trace)) {
+        error = "cannot write the trace '" + o.trace + "'";
+        return false;
+    }
+    std::unique_ptr<host::Host> h =
+        o.headless ? host::makeHeadlessHost(o.script, error) : host::makeSdlHost(o.fullscreen, error);
+    if (!h) return false;
+    host::install(std::move(h));
+    return true;
+}
+
+} // namespace w16

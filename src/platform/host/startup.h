@@ -1,0 +1,21 @@
+// Starting the platform, for the Linux entry and for tests.
+#pragma once
+
+#include <string>
+
+namespace w16 {
+
+struct StartOptions {
+    bool headless = false;
+    std::string script;     // headless: a file, "-", or empty for none
+    std::string trace;      // empty: no trace
+    std::string windowsDir; // the user's data folder
+    std::string printDir;
+    std::string fontFace;
+    bool fullscreen = false;
+};
+
+// Opens the host and the trace; false with a message on failure.
+bool startPlatform(const StartOptions &options, std::string &error);
+
+} // namespace w16

@@ -1,0 +1,209 @@
+// Message boxes: a small modal window with an icon, the text and OK.
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "core/handles.h"
+#include "core/screen.h"
+#include "core/trace.h"
+#include "user/colors.h"
+#include "user/window_internal.h"
+
+namespace w16::user {
+namespace {
+
+const char kBoxClass[] = "#32770";
+constexpr int kMargin = 16, kIcon = 32, kButtonW = 64, kButtonH = 24;
+
+struct Box {
+    std::string text;
+    UINT style = 0;
+    RECT button{};
+    bool pressed = false;
+    int result = 0;
+};
+std::map<HWND, Box> gBoxes;
+
+void drawStopIcon(HDC hdc, int x, int y) {
+    HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(hdc, red);
+    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
+    Ellipse(hdc, x, y, x + kIcon, y + kIcon);
+    HPEN white = CreatePen(PS_SOLID, 4, RGB(255, 255, 255));
+    SelectObject(hdc, white);
+    MoveTo(hdc, x + 10, y + 10);
+    LineTo(hdc, x + 22, y + 22);
+    MoveTo(hdc, x + 22, y + 10);
+    LineTo(hdc, x + 10, y + 22);
+    SelectObject(hdc, oldPen);
+    SelectObject(hdc, oldBrush);
+    DeleteObject(white);
+    DeleteObject(red);
+}
+
+void drawButton(HDC hdc, const RECT &r, bool pressed) {
+    fillSolid(hdc, r, color::kFace);
+    frameSolid(hdc, r, color::kBlack);
+    RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    frameSolid(hdc, in, color::kBlack); // the default button's heavier outline
+    RECT bevel{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
+    COLORREF light = pressed ? color::kShadow : color::kWhite;
+    COLORREF dark = pressed ? color::kFace : color::kShadow;
+    fillSolid(hdc, RECT{bevel.left, bevel.top, bevel.right, bevel.top + 1}, light);
+    fillSolid(hdc, RECT{bevel.left, bevel.top, bevel.left + 1, bevel.bottom}, light);
+    fillSolid(hdc, RECT{bevel.left, bevel.bottom - 1, bevel.right, bevel.bottom}, dark);
+    fillSolid(hdc, RECT{bevel.right - 1, bevel.top, bevel.right, bevel.bottom}, dark);
+    RECT text = r;
+    if (pressed) OffsetRect(&text, 1, 1);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, color::kBlack);
+    DrawText(hdc, "OK", 2, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void paintBox(HWND hwnd, Box &box) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT all;
+    GetClientRect(hwnd, &all);
+    fillSolid(hdc, all, color::kWhite);
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    int textLeft = kMargin;
+    if ((box.style & 0xF0) == MB_ICONHAND) {
+        drawStopIcon(hdc, kMargin, kMargin);
+        textLeft += kIcon + kMargin;
+    }
+    RECT text{textLeft, kMargin, all.right - kMargin, box.button.top - kMargin};
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, color::kBlack);
+    DrawText(hdc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_VCENTER | DT_SINGLELINE);
+    drawButton(hdc, box.button, box.pressed);
+    SelectObject(hdc, old);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto it = gBoxes.find(hwnd);
+    if (it == gBoxes.end()) return DefWindowProc(hwnd, msg, wParam, lParam);
+    Box &box = it->second;
+    POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    switch (msg) {
+    case WM_PAINT:
+        paintBox(hwnd, box);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (PtInRect(&box.button, p)) {
+            box.pressed = true;
+            SetCapture(hwnd);
+            InvalidateRect(hwnd, &box.button, FALSE);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (box.pressed) {
+            box.pressed = false;
+            ReleaseCapture();
+            InvalidateRect(hwnd, &box.button, FALSE);
+            if (PtInRect(&box.button, p)) box.result = IDOK;
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) box.result = IDOK;
+        return 0;
+    case WM_CLOSE:
+        box.result = IDOK;
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+void ensureClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = boxProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kBoxClass;
+    registered = RegisterClass(&wc) != 0;
+}
+
+HWND topLevelOf(HWND h) {
+    Window *w = find(h);
+    while (w && w->parent) w = find(w->parent);
+    return w ? w->handle : nullptr;
+}
+
+SIZE textSize(const char *s) {
+    HDC hdc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    DWORD ext = GetTextExtent(hdc, s, lstrlen(s));
+    TEXTMETRIC tm{};
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    ReleaseDC(nullptr, hdc);
+    return SIZE{LOWORD(ext), tm.tmHeight};
+}
+
+std::string quoted(const char *s) { return std::string("\"") + (s ? s : "") + "\""; }
+
+} // namespace
+} // namespace w16::user
+
+using namespace w16;
+using namespace w16::user;
+
+extern "C" {
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
+    if (!text) text = "";
+    if (!title) title = "Error";
+    trace::line("messagebox " + quoted(title) + " " + quoted(text));
+    ensureClass();
+    SIZE ts = textSize(text), cs = textSize(title);
+    bool icon = (style & 0xF0) == MB_ICONHAND;
+    int clientW = std::max({ts.cx + 2 * kMargin + (icon ? kIcon + kMargin : 0), kButtonW + 2 * kMargin, cs.cx + 60});
+    int bodyH = std::max(icon ? kIcon : 0, ts.cy);
+    int clientH = kMargin + bodyH + kMargin + kButtonH + kMargin;
+    int w = clientW + 2, h = clientH + 2 + 19;
+    int x = (screen::kWidth - w) / 2, y = (screen::kHeight - h) / 2;
+
+    HWND top = topLevelOf(owner);
+    bool reEnable = top && IsWindowEnabled(top);
+    if (top) EnableWindow(top, FALSE);
+    HWND prevActive = GetActiveWindow(), prevFocus = GetFocus();
+
+    HWND hwnd = CreateWindow(kBoxClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, top, nullptr,
+                             nullptr, nullptr);
+    Box &box = gBoxes[hwnd];
+    box.text = text;
+    box.style = style;
+    box.button = RECT{(clientW - kButtonW) / 2, clientH - kMargin - kButtonH, (clientW + kButtonW) / 2,
+                      clientH - kMargin};
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    bool quit = false;
+    int quitCode = 0;
+    while (gBoxes[hwnd].result == 0) {
+        MSG msg;
+        nextMessage(msg, true);
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    int result = gBoxes[hwnd].result ? gBoxes[hwnd].result : IDOK;
+    if (reEnable) EnableWindow(top, TRUE);
+    DestroyWindow(hwnd);
+    gBoxes.erase(hwnd);
+    if (IsWindow(prevActive)) SetActiveWindow(prevActive);
+    if (IsWindow(prevFocus)) SetFocus(prevFocus);
+    if (quit) PostQuitMessage(quitCode);
+    trace::line("messagebox-end " + std::to_string(result));
+    return result;
+}
+
+void MessageBeep(UINT) {}
+
+} // extern "C"

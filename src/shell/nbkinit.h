@@ -1,0 +1,6 @@
+// Start-up and shut-down.
+#pragma once
+
+int Initialize(void);
+int InitTheRest(void);
+void ShutDown(void);
