@@ -1,7 +1,16 @@
 // Starts the platform headless for in-process tests: the data folder becomes
 // the current directory and a fresh scratch folder the Windows directory.
+// Input comes from script lines the test queues; a wait that runs out of
+// lines ends the test process with exit code 3.
 #pragma once
+
+#include <string>
+#include <vector>
 
 void StartTestPlatform(const char *dataDir);
 // The scratch Windows directory of this run.
 const char *TestWindowsDir();
+// Queues script lines ("click 100 100", "wait 50", ...) for the next waits.
+void QueueScript(const std::vector<std::string> &lines);
+// Drops lines a test queued but did not use.
+void ClearScript();

@@ -18,7 +18,8 @@ namespace {
 
 class HeadlessHost final : public Host {
   public:
-    HeadlessHost(LineSource source, bool answer) : source_(std::move(source)), answer_(answer) {}
+    HeadlessHost(LineSource source, bool answer, bool dryMeansWait)
+        : source_(std::move(source)), answer_(answer), dryMeansWait_(dryMeansWait) {}
 
     void present(const uint32_t *, const RECT &) override {}
     uint64_t now() override { return now_; }
@@ -48,11 +49,17 @@ class HeadlessHost final : public Host {
                 continue;
             }
             std::string line;
-            ++lineNumber_;
             if (!source_(line)) {
+                // In-process tests run dry between their lines: time still passes.
+                if (dryMeansWait_ && limit != kNoDeadline) {
+                    if (limit > now_) now_ = limit;
+                    endSounds(out);
+                    return;
+                }
                 std::fprintf(stderr, "numbrook: the script ended while the program was waiting\n");
                 exitProcess(3);
             }
+            ++lineNumber_;
             std::string error;
             std::optional<ScriptCommand> cmd = parseScriptLine(line, error);
             if (!cmd) {
@@ -170,6 +177,7 @@ class HeadlessHost final : public Host {
 
     LineSource source_;
     bool answer_;
+    bool dryMeansWait_;
     uint64_t now_ = 0;
     bool waiting_ = false;
     uint64_t waitUntil_ = 0;
@@ -180,22 +188,22 @@ class HeadlessHost final : public Host {
 
 } // namespace
 
-std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines) {
-    return std::make_unique<HeadlessHost>(std::move(source), answerLines);
+std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait) {
+    return std::make_unique<HeadlessHost>(std::move(source), answerLines, dryMeansWait);
 }
 
 std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error) {
-    if (script.empty()) return makeHeadlessHost(LineSource(), false);
+    if (script.empty()) return makeHeadlessHost(LineSource(), false, false);
     if (script == "-")
         return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); },
-                                true);
+                                true, false);
     auto file = std::make_shared<std::ifstream>(script);
     if (!*file) {
         error = "cannot read the script '" + script + "'";
         return nullptr;
     }
     return makeHeadlessHost([file](std::string &line) { return bool(std::getline(*file, line)); },
-                            true);
+                            true, false);
 }
 
 } // namespace w16::host

@@ -11,7 +11,9 @@ namespace w16::host {
 // Gives the next script line; false at the end.
 using LineSource = std::function<bool(std::string &)>;
 
-// With an empty source the clock jumps straight to each deadline.
-std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines);
+// answerLines: say "ok" or the error for each line on standard output.
+// dryMeansWait: when the source has no line, the clock jumps to the next
+// deadline instead of ending the process (in-process tests).
+std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait);
 
 } // namespace w16::host

@@ -6,7 +6,9 @@
 
 namespace w16 {
 
-bool startPlatform(const StartOptions &o, std::string &error) {
+namespace {
+
+bool applyOptions(const StartOptions &o, std::string &error) {
     options().windowsDir = o.windowsDir;
     options().printDir = o.printDir;
     options().fontFace = o.fontFace;
@@ -14,6 +16,19 @@ bool startPlatform(const StartOptions &o, std::string &error) {
         error = "cannot write the trace '" + o.trace + "'";
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool startPlatformWithScript(host::LineSource source, const StartOptions &o, std::string &error) {
+    if (!applyOptions(o, error)) return false;
+    host::install(host::makeHeadlessHost(std::move(source), false, true));
+    return true;
+}
+
+bool startPlatform(const StartOptions &o, std::string &error) {
+    if (!applyOptions(o, error)) return false;
     std::unique_ptr<host::Host> h =
         o.headless ? host::makeHeadlessHost(o.script, error) : host::makeSdlHost(o.fullscreen, error);
     if (!h) return false;

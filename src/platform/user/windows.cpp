@@ -262,7 +262,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
     w = find(h); // the class list may have grown meanwhile; the window may be gone
     if (!w) return nullptr;
     RECT cr = clientRectOnScreen(*w);
-    trace::line("window " + quoted(w->className) + " " + quoted(w->title) + " client " + std::to_string(cr.left) + " " +
+    if (w->className[0] != '#') // the window manager's own windows are not the program's
+        trace::line("window " + quoted(w->className) + " " + quoted(w->title) + " client " + std::to_string(cr.left) + " " +
                 std::to_string(cr.top) + " " + std::to_string(cr.right) + " " + std::to_string(cr.bottom));
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     return h;

@@ -1,0 +1,58 @@
+# The real window under Xvfb: the 640 by 480 frame with its menu bar, the
+# light-grey surround and the centred main window; File > Exit with real
+# clicks ends it with code 0.
+source "$(dirname "$0")/lib.sh"
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+exec 5>"$WORK/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; kill $app 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+
+start=$(date +%s%N)
+"$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
+app=$!
+wid=""
+for _ in $(seq 4000); do
+    wid="$(xdotool search --onlyvisible --name '^Quillo Numbrook$' 2>/dev/null | head -n 1 || true)"
+    [[ -n "$wid" ]] && break
+    sleep 0.005
+done
+mapped=$(date +%s%N)
+[[ -n "$wid" ]] || fail "no window appeared"
+echo "time to the mapped window: $(( (mapped - start) / 1000000 )) ms"
+
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "the window is $WIDTH by $HEIGHT"
+sleep 2.5 # the splash's two seconds
+import -window root "$WORK/sdl.png"
+
+pixel() { # x y in the window: prints the colour as RRGGBB
+    convert "$WORK/sdl.png" -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -n 1 | grep -oE '#[0-9A-F]{6}' | tr -d '#'
+}
+while read -r x y want what; do
+    got="$(pixel "$x" "$y")"
+    [[ "$got" == "$want" ]] || fail "$what at $x,$y is #$got, expected #$want"
+done <<'POINTS'
+30 200 C0C0C0 the light-grey surround
+600 300 C0C0C0 the light-grey surround
+100 10 000080 the active caption
+300 29 FFFFFF the menu bar
+64 200 000000 the main window's border
+320 240 FFFFFF the main window
+POINTS
+
+xdotool mousemove --window "$wid" 17 29 click 1
+sleep 0.3
+xdotool mousemove --window "$wid" 30 67 click 1
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+set +e
+wait "$app"
+status=$?
+set -e
+[[ "$status" == 0 ]] || fail "the program ended with $status"
+echo "1 passed, 0 failed"

@@ -1,0 +1,45 @@
+#include "platform_test_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "host/startup.h"
+
+namespace {
+std::deque<std::string> gLines;
+std::string gWindowsDir;
+} // namespace
+
+void StartTestPlatform(const char *dataDir) {
+    char scratch[] = "/tmp/numbrook-test-XXXXXX";
+    if (!mkdtemp(scratch)) std::abort();
+    gWindowsDir = scratch;
+    ::mkdir(dataDir, 0755);
+    if (::chdir(dataDir) != 0) std::abort();
+    w16::StartOptions options;
+    options.headless = true;
+    options.windowsDir = gWindowsDir;
+    std::string error;
+    bool started = w16::startPlatformWithScript(
+        [](std::string &line) {
+            if (gLines.empty()) return false;
+            line = gLines.front();
+            gLines.pop_front();
+            return true;
+        },
+        options, error);
+    if (!started) {
+        std::fprintf(stderr, "cannot start the platform: %s\n", error.c_str());
+        std::abort();
+    }
+}
+
+const char *TestWindowsDir() { return gWindowsDir.c_str(); }
+
+void QueueScript(const std::vector<std::string> &lines) { gLines.insert(gLines.end(), lines.begin(), lines.end()); }
+
+void ClearScript() { gLines.clear(); }
