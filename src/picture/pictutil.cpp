@@ -331,11 +331,11 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
         lpPicData->hPicBitmap =
             CreateDIBitmap(hdc, reinterpret_cast<const BITMAPINFOHEADER *>(block), CBM_INIT, img.bits,
                            reinterpret_cast<const BITMAPINFO *>(block), DIB_RGB_COLORS);
-    ReleaseLoad(ls);
-    if (!lpPicData->hPicBitmap && lpPicData->hMaskBitmap) {
-        DeleteObject(lpPicData->hMaskBitmap);
-        lpPicData->hMaskBitmap = 0;
+    if (!lpPicData->hPicBitmap || (img.mask && !lpPicData->hMaskBitmap)) {
+        FreePicData(lpPicData);
+        goto failure;
     }
+    ReleaseLoad(ls);
     SetCursor(LoadCursor(NULL, IDC_ARROW));
     return;
 

@@ -263,6 +263,7 @@ TEST_F(Pictures, BrokenFiles) {
         {"bytesPerRow over 768", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 800); }), false},
         {"bytesPerRow short of the width", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 8); }), false},
         {"huge picture", withHeader([](Bytes &f) { pcxtest::PutWord(f, 8, 767), pcxtest::PutWord(f, 10, 65534), pcxtest::PutWord(f, 66, 768); }), false},
+        {"taller than a bitmap can be", withHeader([](Bytes &f) { pcxtest::PutWord(f, 10, 19999); }), false},
         {"height lies: 4000 rows", withHeader([](Bytes &f) { pcxtest::PutWord(f, 10, 3999); }), true},
         {"wide bytesPerRow", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 768); }), true},
         {"runs up to the end of the file", [] {
