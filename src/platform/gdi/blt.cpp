@@ -189,7 +189,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh,
                 DWORD rop) {
     uint8_t code = ropCode(rop);
-    if (!ropUsesSource(code) || (w == sw && h == sh))
+    if (!ropUsesSource(code) || (w == sw && h == sh && w > 0 && h > 0))
         return BitBlt(hdcDest, x, y, w, h, hdcSrc, sx, sy, rop);
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv, sc;
@@ -200,9 +200,9 @@ BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int
         // A negative extent on one side only mirrors the picture.
         Axis ax{std::abs(w), std::abs(sw), (w < 0) != (sw < 0)};
         Axis ay{std::abs(h), std::abs(sh), (h < 0) != (sh < 0)};
-        int dl = (w < 0 ? x + w + 1 : x) + cv.offset.x, dt = (h < 0 ? y + h + 1 : y) + cv.offset.y;
-        int sl = (sw < 0 ? sx + sw + 1 : sx) + sc.offset.x,
-            st = (sh < 0 ? sy + sh + 1 : sy) + sc.offset.y;
+        int dl = (w < 0 ? x + w : x) + cv.offset.x, dt = (h < 0 ? y + h : y) + cv.offset.y;
+        int sl = (sw < 0 ? sx + sw : sx) + sc.offset.x,
+            st = (sh < 0 ? sy + sh : sy) + sc.offset.y;
         Ink pat;
         if (ropUsesPattern(code)) {
             pat = brushInk(cv, cv.dc->state.brush);

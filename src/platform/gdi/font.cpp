@@ -9,7 +9,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -144,16 +143,12 @@ double emFor(FT_Face face, int lfHeight) {
     return double(cell) * face->units_per_EM / double(span);
 }
 
-using FontKey = std::tuple<int, int, int, int, int, int, int, std::string>;
+// Every face name maps to the one substitute, so the name is no part of the key.
+using FontKey = std::tuple<int, int, int, int, int, int, int, int, std::string>;
 
-FontKey keyOf(const LOGFONT &lf) {
-    char face[LF_FACESIZE + 1] = {};
-    std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
-    std::string name(face);
-    for (char &c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+FontKey keyOf(const LOGFONT &lf, const std::string &family) {
     return FontKey{lf.lfHeight,    lf.lfWeight,         lf.lfItalic, lf.lfUnderline,
-                   lf.lfStrikeOut, lf.lfPitchAndFamily, lf.lfWidth,  name};
+                   lf.lfStrikeOut, lf.lfPitchAndFamily, lf.lfWidth,  lf.lfCharSet, family};
 }
 
 std::map<FontKey, std::unique_ptr<RealFont>> &fontCache() {
@@ -162,6 +157,10 @@ std::map<FontKey, std::unique_ptr<RealFont>> &fontCache() {
 }
 
 } // namespace
+
+bool wantsFixedPitch(const LOGFONT &lf) {
+    return (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+}
 
 uint32_t unicodeOf1252(uint8_t ch) {
     static const uint16_t k80[32] = {
@@ -184,19 +183,16 @@ RealFont::RealFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RealFont::~RealFont() = default;
 
 RealFont *realizeFont(const LOGFONT &lf) {
-    FontKey key = keyOf(lf);
+    bool fixed = wantsFixedPitch(lf);
+    std::string family = fixed ? "DejaVu Sans Mono" : substituteFamily();
+    FontKey key = keyOf(lf, family);
     auto &cache = fontCache();
     auto it = cache.find(key);
-    if (it != cache.end())
-        return it->second.get();
-    if (!library())
-        return nullptr;
+    if (it != cache.end()) return it->second.get();
+    if (!library()) return nullptr;
 
-    bool fixed =
-        (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
     Match m;
-    std::string family = fixed ? "DejaVu Sans Mono" : substituteFamily();
     if (!matchFont(family, bold, lf.lfItalic != 0, fixed, m))
         return nullptr;
     auto impl = std::make_unique<RealFont::Impl>();

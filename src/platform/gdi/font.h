@@ -60,6 +60,8 @@ class RealFont {
 RealFont *realizeFont(const LOGFONT &lf);
 // The face that stands in for every face the program names.
 std::string substituteFamily();
+// Whether a logical font asks for a fixed-pitch face.
+bool wantsFixedPitch(const LOGFONT &lf);
 // The character a Windows-1252 byte stands for.
 uint32_t unicodeOf1252(uint8_t ch);
 

@@ -160,8 +160,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
         tm->tmDefaultChar = 0x1F;
         tm->tmBreakChar = 0x20;
         // The low bit set means variable pitch; 0x06 says an outline (TrueType) font.
-        bool fixed =
-            (lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN;
+        bool fixed = wantsFixedPitch(lf);
         BYTE family = lf.lfPitchAndFamily & 0xF0;
         tm->tmPitchAndFamily = BYTE((fixed ? 0 : 1) | 0x06 | (family ? family : FF_SWISS));
         tm->tmCharSet = lf.lfCharSet;
