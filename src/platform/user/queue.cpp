@@ -217,17 +217,20 @@ void presentScreen() {
     if (screen::takeDirty(dirty)) host::get().present(screen::pixels(), dirty);
 }
 
-uint64_t nextTimerDue() {
+// The next timer a retrieval with this filter would take.
+uint64_t nextTimerDue(HWND hwnd, UINT lo, UINT hi) {
     uint64_t due = host::kNoDeadline;
-    for (const Timer &t : q.timers) due = std::min(due, t.due);
+    if (!(lo == 0 && hi == 0) && !(lo <= WM_TIMER && WM_TIMER <= hi)) return due;
+    for (const Timer &t : q.timers)
+        if (!hwnd || t.hwnd == hwnd) due = std::min(due, t.due);
     return due;
 }
 
 // Blocks in the host until something may be ready.
-void waitForHost() {
+void waitForHost(HWND hwnd = nullptr, UINT lo = 0, UINT hi = 0) {
     presentScreen();
     std::vector<host::Event> events;
-    host::get().waitEvents(nextTimerDue(), events);
+    host::get().waitEvents(nextTimerDue(hwnd, lo, hi), events);
     takeEvents(events);
 }
 
@@ -324,11 +327,12 @@ extern "C" {
 
 BOOL GetMessage(LPMSG lpmsg, HWND hwnd, UINT lo, UINT hi) {
     for (;;) {
+        if (q.posted.empty()) pollHost(); // input that has arrived goes before paints and timers
         if (fetch(*lpmsg, hwnd, lo, hi, true)) {
             q.current = *lpmsg;
             return lpmsg->message != WM_QUIT;
         }
-        waitForHost();
+        waitForHost(hwnd, lo, hi);
     }
 }
 

@@ -1,0 +1,128 @@
+// The message queue: retrieval order, filters, timers, keyboard translation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "headless_platform.h"
+#include "user_test_window.h"
+
+namespace {
+
+class QueueTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        MakeTestWindows(&frame, &child);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+        DropLines();
+        gSeen.clear();
+    }
+    void TearDown() override {
+        KillTimer(child, 5);
+        DropLines();
+    }
+    HWND frame = nullptr, child = nullptr;
+};
+
+std::vector<UINT> TakeMessages(int n) {
+    std::vector<UINT> order;
+    MSG m;
+    for (int i = 0; i < n && GetMessage(&m, nullptr, 0, 0); ++i) {
+        order.push_back(m.message);
+        DispatchMessage(&m);
+    }
+    return order;
+}
+
+TEST_F(QueueTest, PostedMessagesComeBeforeInputAndInputBeforePaint) {
+    QueueLines({"click 300 250"});
+    EXPECT_EQ(TakeMessages(1), std::vector<UINT>{WM_MOUSEMOVE});
+    InvalidateRect(child, nullptr, FALSE);
+    PostMessage(child, WM_USER + 1, 0, 0);
+    EXPECT_EQ(TakeMessages(4), (std::vector<UINT>{WM_USER + 1, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_PAINT}));
+}
+
+TEST_F(QueueTest, PaintComesBeforeADueTimer) {
+    SetTimer(child, 5, 1, nullptr);
+    QueueLines({"wait 5"});
+    EXPECT_EQ(TakeMessages(1), std::vector<UINT>{WM_TIMER});
+    // the timer is due again at once; a paint and a posted message go first
+    QueueLines({"wait 5"});
+    InvalidateRect(child, nullptr, FALSE);
+    PostMessage(child, WM_USER + 2, 0, 0);
+    EXPECT_EQ(TakeMessages(3), (std::vector<UINT>{WM_USER + 2, WM_PAINT, WM_TIMER}));
+}
+
+TEST_F(QueueTest, PeekTakesOnlyTheMessagesInItsRange) {
+    PostMessage(child, WM_USER, 1, 0);
+    PostMessage(child, MM_MCINOTIFY, 2, 0);
+    PostMessage(child, MM_MCINOTIFY, 3, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, child, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 2);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER)) << "NOREMOVE leaves it";
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 3);
+    EXPECT_FALSE(PeekMessage(&m, frame, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, TimerMessagesComeWhenDueAndRearm) {
+    SetTimer(child, 5, 250, nullptr);
+    DWORD start = GetTickCount();
+    std::vector<DWORD> at;
+    MSG m;
+    while (at.size() < 3) {
+        ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+        if (m.message == WM_TIMER && m.wParam == 5) at.push_back(GetTickCount() - start);
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(at, (std::vector<DWORD>{250, 500, 750}));
+    EXPECT_TRUE(KillTimer(child, 5));
+    EXPECT_FALSE(KillTimer(child, 5));
+}
+
+TEST_F(QueueTest, TranslateMakesCharactersOfControlKeysAndAltLetters) {
+    struct Case {
+        const char *line;
+        UINT message;
+        WPARAM ch;
+    } cases[] = {{"key RETURN", WM_CHAR, 13}, {"key ESCAPE", WM_CHAR, 27}, {"key BACK", WM_CHAR, 8},
+                 {"key a", WM_CHAR, 'a'},     {"key SHIFT+A", WM_CHAR, 'A'}, {"key ALT+F", WM_SYSCHAR, 'f'}};
+    for (const Case &c : cases) {
+        QueueLines({c.line});
+        std::vector<std::pair<UINT, WPARAM>> chars;
+        MSG m;
+        do {
+            ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+            TranslateMessage(&m);
+            if (m.message == WM_CHAR || m.message == WM_SYSCHAR) chars.push_back({m.message, m.wParam});
+            if (m.message != WM_SYSCHAR) DispatchMessage(&m);
+        } while (m.message != WM_KEYUP && m.message != WM_SYSKEYUP);
+        EXPECT_EQ(chars, (std::vector<std::pair<UINT, WPARAM>>{{c.message, c.ch}})) << c.line;
+    }
+}
+
+TEST_F(QueueTest, TypedTextArrivesAsWindows1252) {
+    QueueLines({"type Zoë €"});
+    std::vector<WPARAM> chars;
+    MSG m;
+    while (chars.size() < 5 && GetMessage(&m, nullptr, 0, 0))
+        if (m.message == WM_CHAR) chars.push_back(m.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'Z', 'o', 0xEB, ' ', 0x80}));
+}
+
+TEST_F(QueueTest, QuitComesAfterPostedMessages) {
+    PostMessage(child, WM_USER + 3, 0, 0);
+    PostQuitMessage(7);
+    MSG m;
+    ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 3));
+    EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(m.wParam, 7);
+}
+
+} // namespace
