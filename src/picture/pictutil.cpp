@@ -165,6 +165,20 @@ void StoreRow(PCXIMAGE &img, const BYTE *row, int planeBytes, int y) {
 
     // Pixels of the top-left pixel's value are transparent and made black.
     BYTE *maskRow = img.mask + static_cast<size_t>(y) * img.maskRowLen;
+    if (img.depth == 8) {
+        const BYTE key = static_cast<BYTE>(img.maskPixel), black = static_cast<BYTE>(img.blackPixel);
+        for (int x = 0; x < img.width; x += 8) {
+            const int n = img.width - x < 8 ? img.width - x : 8;
+            BYTE bits = 0;
+            for (int k = 0; k < n; ++k) {
+                const bool opaque = row[x + k] != key;
+                bits |= static_cast<BYTE>(opaque << (7 - k));
+                imageRow[x + k] = opaque ? row[x + k] : black;
+            }
+            maskRow[x >> 3] = bits;
+        }
+        return;
+    }
     for (int x = 0; x < img.width; ++x) {
         if (PixelOf(img, row, planeBytes, x) != img.maskPixel)
             maskRow[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
