@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Measures the hosts at rest: processor time of a headless run that waits 60 s
+# of virtual time, and, under Xvfb, the time until the window is mapped, the
+# processor share while waiting 10 s, and the peak memory.
+# Usage: tests/bench/measure_host.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "${1:-build}" && pwd)"
+app="$build/numbrook"
+data="$build/data"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"; kill ${xvfb:-} ${pid:-} 2>/dev/null || true' EXIT
+
+printf 'wait 60000\nclose\n' >"$work/idle.txt"
+/usr/bin/time -f '%U %S' -o "$work/time" "$app" --headless --script "$work/idle.txt" \
+    --windows-dir "$work/win" --data-dir "$data" >/dev/null
+read -r user sys <"$work/time"
+echo "headless, 60 s of virtual time: $(echo "$user + $sys" | bc) s of processor time"
+
+exec 5>"$work/display"
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+start=$(date +%s%N)
+"$app" --windows-dir "$work/win" --data-dir "$data" >/dev/null 2>&1 &
+pid=$!
+until xwininfo -name "Quillo Numbrook" 2>/dev/null | grep -q "IsViewable"; do :; done
+mapped=$(date +%s%N)
+echo "start to mapped window: $(( (mapped - start) / 1000000 )) ms"
+sleep 3 # the splash
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+before=$(ticks)
+sleep 10
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+echo "SDL host waiting 10 s: $(echo "scale=2; ($after - $before) * 100 / $hz / 10" | bc) % of a core"
+echo "peak memory: $(awk '/VmHWM/ {print $2 / 1024 " MiB"}' "/proc/$pid/status")"
