@@ -47,3 +47,44 @@ class Canvas {
     HBITMAP bitmap_ = 0;
     HGDIOBJ old_ = 0;
 };
+
+#include <algorithm>
+
+#include "picture/fontutil.h"
+#include "picture/pictutil.h"
+
+// The engine's globals as a test found them, put back when it ends, so that
+// tests sharing a process with the running program's start-up leave it alone.
+class SavedEngineGlobals {
+  public:
+    SavedEngineGlobals()
+        : offScreenDC_(offScreenDC), backdropDC_(backdropDC), offScreen_(offScreen), backdrop_(backdrop),
+          palette_(ghPalette), lastPicNum_(lastPicNum), menuRsrc_(gMenuRsrc), nChoices_(gNChoices),
+          menuRect_(gMenuRect), currFont_(currFont), fg_(fgColor), bg_(bgColor) {
+        std::copy(gFont, gFont + NFONTS, fonts_);
+    }
+    ~SavedEngineGlobals() {
+        offScreenDC = offScreenDC_;
+        backdropDC = backdropDC_;
+        offScreen = offScreen_;
+        backdrop = backdrop_;
+        ghPalette = palette_;
+        lastPicNum = lastPicNum_;
+        gMenuRsrc = menuRsrc_;
+        gNChoices = nChoices_;
+        gMenuRect = menuRect_;
+        currFont = currFont_;
+        fgColor = fg_;
+        bgColor = bg_;
+        std::copy(fonts_, fonts_ + NFONTS, gFont);
+    }
+
+  private:
+    HDC offScreenDC_, backdropDC_;
+    PICDATA offScreen_, backdrop_;
+    HPALETTE palette_;
+    short lastPicNum_, menuRsrc_, nChoices_;
+    RECT menuRect_;
+    short currFont_, fg_, bg_;
+    HFONT fonts_[NFONTS];
+};

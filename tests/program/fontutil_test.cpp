@@ -30,6 +30,7 @@ class Fonts : public testing::Test {
         return n;
     }
     int LineHeight() { return GetFontHeight(canvas.hdc, GetFontNum()); }
+    SavedEngineGlobals saved;
     Canvas canvas{320, 200};
 };
 
@@ -231,6 +232,54 @@ TEST_F(TextBoxes, LineRectsStepInHalfLines) {
     EXPECT_EQ(r.bottom, 205);
     SelectObject(canvas.hdc, old);
     DeleteObject(twenty);
+}
+
+} // namespace
+
+namespace {
+
+// The text state survives the release of a window's device context.
+TEST(DCState, StashedStateIsAppliedToTheNextContext) {
+    SavedEngineGlobals saved;
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "DCStateTest";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClass(&wc);
+    HWND hwnd = CreateWindow("DCStateTest", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60, NULL, NULL, NULL, NULL);
+    ASSERT_NE(hwnd, nullptr);
+    InitFonts();
+
+    HDC hdc = GetDC(hwnd);
+    SetFGColor(hdc, 4);
+    SetBGColor(hdc, 14);
+    SelectFont(hdc, lfont);
+    StashDCData(hwnd, &hdc);
+    EXPECT_EQ(hdc, nullptr);
+    EXPECT_EQ(gDCData.font, lfont);
+    EXPECT_EQ(gDCData.fgColor, 4);
+    EXPECT_EQ(gDCData.bgColor, 14);
+
+    HDC other = GetDC(hwnd); // meanwhile the current numbers change
+    SetFGColor(other, 1);
+    SelectFont(other, sfont);
+    ReleaseDC(hwnd, other);
+
+    GrabDCData(hwnd, &hdc);
+    ASSERT_NE(hdc, nullptr);
+    EXPECT_EQ(GetTextColor(hdc), RGB(255, 0, 0));
+    EXPECT_EQ(GetBkColor(hdc), RGB(255, 255, 0));
+    EXPECT_EQ(GetBkMode(hdc), TRANSPARENT);
+    EXPECT_EQ(GetFontNum(), lfont);
+    EXPECT_EQ(GetFGColor(), 4);
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    EXPECT_EQ(tm.tmHeight, GetFontHeight(hdc, lfont));
+    ReleaseDC(hwnd, hdc);
+
+    DestroyWindow(hwnd);
+    for (HFONT &f : gFont)
+        if (f) DeleteObject(f), f = 0;
 }
 
 } // namespace

@@ -38,6 +38,9 @@ class Screens : public testing::Test {
     void SetUp() override {
         dir.Put("nbkmenu.PCX", Backdrop(0));
         dir.Put("NBKBRD1.PCX", Backdrop(7));
+        offScreen = backdrop = PICDATA{};
+        ghPalette = 0;
+        lastPicNum = 0;
         offScreenDC = CreateCompatibleDC(NULL);
         backdropDC = CreateCompatibleDC(NULL);
         InitFonts();
@@ -89,6 +92,7 @@ class Screens : public testing::Test {
         return n;
     }
 
+    SavedEngineGlobals saved;
     pcxtest::ScratchDataDir dir;
     Canvas screen{PAGE_WIDTH, PAGE_HEIGHT};
 };

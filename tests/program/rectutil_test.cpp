@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "draw_test_support.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 
@@ -97,6 +98,7 @@ class MenuRects : public testing::Test {
         for (HFONT &f : gFont)
             if (f) DeleteObject(f), f = 0;
     }
+    SavedEngineGlobals saved;
     HDC hdc = 0;
 };
 
