@@ -49,6 +49,7 @@ class Canvas {
 };
 
 #include <algorithm>
+#include <tuple>
 
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -57,34 +58,17 @@ class Canvas {
 // tests sharing a process with the running program's start-up leave it alone.
 class SavedEngineGlobals {
   public:
-    SavedEngineGlobals()
-        : offScreenDC_(offScreenDC), backdropDC_(backdropDC), offScreen_(offScreen), backdrop_(backdrop),
-          palette_(ghPalette), lastPicNum_(lastPicNum), menuRsrc_(gMenuRsrc), nChoices_(gNChoices),
-          menuRect_(gMenuRect), currFont_(currFont), fg_(fgColor), bg_(bgColor) {
-        std::copy(gFont, gFont + NFONTS, fonts_);
-    }
+    SavedEngineGlobals() : values_(Globals()) { std::copy(gFont, gFont + NFONTS, fonts_); }
     ~SavedEngineGlobals() {
-        offScreenDC = offScreenDC_;
-        backdropDC = backdropDC_;
-        offScreen = offScreen_;
-        backdrop = backdrop_;
-        ghPalette = palette_;
-        lastPicNum = lastPicNum_;
-        gMenuRsrc = menuRsrc_;
-        gNChoices = nChoices_;
-        gMenuRect = menuRect_;
-        currFont = currFont_;
-        fgColor = fg_;
-        bgColor = bg_;
+        Globals() = values_;
         std::copy(fonts_, fonts_ + NFONTS, gFont);
     }
 
   private:
-    HDC offScreenDC_, backdropDC_;
-    PICDATA offScreen_, backdrop_;
-    HPALETTE palette_;
-    short lastPicNum_, menuRsrc_, nChoices_;
-    RECT menuRect_;
-    short currFont_, fg_, bg_;
+    static auto Globals() {
+        return std::tie(offScreenDC, backdropDC, offScreen, backdrop, ghPalette, lastPicNum, gMenuRsrc,
+                        gNChoices, gMenuRect, currFont, fgColor, bgColor);
+    }
+    std::tuple<HDC, HDC, PICDATA, PICDATA, HPALETTE, short, short, short, RECT, short, short, short> values_;
     HFONT fonts_[NFONTS];
 };
