@@ -55,6 +55,10 @@ class SdlHost final : public Host {
     }
 
     bool open(bool fullscreen, std::string &error) {
+        // No graphics driver: loading one costs more time and memory than the
+        // whole program, and a 640 by 480 picture needs none.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -69,8 +73,8 @@ class SdlHost final : public Host {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
