@@ -56,19 +56,20 @@ class Canvas {
 
 // The engine's globals as a test found them, put back when it ends, so that
 // tests sharing a process with the running program's start-up leave it alone.
+inline auto EngineGlobals() {
+    return std::tie(offScreenDC, backdropDC, offScreen, backdrop, ghPalette, lastPicNum, gMenuRsrc, gNChoices,
+                    gMenuRect, currFont, fgColor, bgColor);
+}
+
 class SavedEngineGlobals {
   public:
-    SavedEngineGlobals() : values_(Globals()) { std::copy(gFont, gFont + NFONTS, fonts_); }
+    SavedEngineGlobals() : values_(EngineGlobals()) { std::copy(gFont, gFont + NFONTS, fonts_); }
     ~SavedEngineGlobals() {
-        Globals() = values_;
+        EngineGlobals() = values_;
         std::copy(fonts_, fonts_ + NFONTS, gFont);
     }
 
   private:
-    static auto Globals() {
-        return std::tie(offScreenDC, backdropDC, offScreen, backdrop, ghPalette, lastPicNum, gMenuRsrc,
-                        gNChoices, gMenuRect, currFont, fgColor, bgColor);
-    }
     std::tuple<HDC, HDC, PICDATA, PICDATA, HPALETTE, short, short, short, RECT, short, short, short> values_;
     HFONT fonts_[NFONTS];
 };
