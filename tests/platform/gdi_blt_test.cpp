@@ -163,8 +163,7 @@ std::vector<uint8_t> dib(int w, int h, int bits, const std::vector<COLORREF> &co
     hdr.biBitCount = WORD(bits);
     std::vector<uint8_t> out(sizeof hdr);
     std::memcpy(out.data(), &hdr, sizeof hdr);
-    for (COLORREF c : colours)
-        out.insert(out.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
+    for (COLORREF c : colours) out.insert(out.end(), {GetBValue(c), GetGValue(c), GetRValue(c), 0});
     size_t stride = ((size_t(w) * bits + 31) / 32) * 4;
     for (int y = h - 1; y >= 0; --y) {
         std::vector<uint8_t> row(stride, 0);
@@ -190,7 +189,8 @@ TEST(GdiBlt, CreateDIBitmapReadsBottomUpRowsThroughTheColourTable) {
         std::vector<uint8_t> data = dib(3, 2, bits, colours, pixels);
         auto *info = reinterpret_cast<const BITMAPINFO *>(data.data());
         const uint8_t *bitsStart = data.data() + sizeof(BITMAPINFOHEADER) + 4 * colours.size();
-        HBITMAP bm = CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT, bitsStart, info, DIB_RGB_COLORS);
+        HBITMAP bm =
+            CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT, bitsStart, info, DIB_RGB_COLORS);
         ASSERT_NE(bm, nullptr) << bits;
         BITMAP b{};
         GetObject(bm, sizeof b, &b);

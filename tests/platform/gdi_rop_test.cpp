@@ -19,8 +19,7 @@ int truth(int code, int p, int s, int d) { return (code >> (p * 4 + s * 2 + d)) 
 // The same, bit by bit over three bytes.
 int truthByte(int code, int p, int s, int d) {
     int out = 0;
-    for (int j = 0; j < 8; ++j)
-        out |= truth(code, (p >> j) & 1, (s >> j) & 1, (d >> j) & 1) << j;
+    for (int j = 0; j < 8; ++j) out |= truth(code, (p >> j) & 1, (s >> j) & 1, (d >> j) & 1) << j;
     return out;
 }
 
@@ -75,8 +74,38 @@ TEST(GdiRop, EveryCodeMonochromeFromColourAndMonochrome) {
                 ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 4, 1, src->dc(), 0, 0, ropOf(code)));
                 for (int x = 0; x < 4; ++x)
                     ASSERT_EQ(dst.at(x, 0), truth(code, p, s[x], d[x]) ? RGB(255, 255, 255) : 0)
-                        << (src == &colourSrc ? "colour" : "mono") << " source, code " << code
-                        << ", pattern " << p << ", pixel " << x;
+                        << (src == &colourSrc ? "colour" : "mono") << " source, code " << code << ", pattern "
+                        << p << ", pixel " << x;
+            }
+        }
+}
+
+// Whole rows, long enough for the four-pixel loops and starting off a byte of
+// the monochrome source: each channel of each pixel must follow the table.
+TEST(GdiRop, LongUnalignedRowsFollowTheTable) {
+    const int w = 29, sx = 3;
+    Canvas dst(w, 1), colourSrc(sx + w, 1), monoSrc(sx + w, 1, true);
+    auto colourAt = [](int x, int salt) { return RGB((x * 37 + salt) & 255, (x * 91 + 3 * salt) & 255, (x * 53) & 255); };
+    for (int x = 0; x < sx + w; ++x) {
+        SetPixel(colourSrc.dc(), x, 0, colourAt(x, 17));
+        SetPixel(monoSrc.dc(), x, 0, (x * 5 + x / 3) % 3 ? RGB(255, 255, 255) : 0);
+    }
+    const COLORREF text = RGB(0x12, 0x9C, 0xE1), bk = RGB(0xF3, 0x05, 0x6A), brush = RGB(0x3C, 0xA5, 0x0F);
+    SetTextColor(dst.dc(), text);
+    SetBkColor(dst.dc(), bk);
+    Selected b(dst.dc(), CreateSolidBrush(brush));
+    for (const Canvas *src : {&colourSrc, &monoSrc})
+        for (int code = 0; code < 256; ++code) {
+            for (int x = 0; x < w; ++x) SetPixel(dst.dc(), x, 0, colourAt(x, 101));
+            ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, w, 1, src->dc(), sx, 0, ropOf(code)));
+            for (int x = 0; x < w; ++x) {
+                COLORREF sp = src->at(sx + x, 0), dp = colourAt(x, 101);
+                if (src == &monoSrc) sp = sp == RGB(255, 255, 255) ? bk : text;
+                COLORREF want = RGB(truthByte(code, GetRValue(brush), GetRValue(sp), GetRValue(dp)),
+                                    truthByte(code, GetGValue(brush), GetGValue(sp), GetGValue(dp)),
+                                    truthByte(code, GetBValue(brush), GetBValue(sp), GetBValue(dp)));
+                ASSERT_EQ(dst.at(x, 0), want) << (src == &monoSrc ? "mono" : "colour") << " source, code "
+                                              << code << ", pixel " << x;
             }
         }
 }

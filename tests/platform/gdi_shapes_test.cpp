@@ -65,8 +65,8 @@ TEST(GdiShapes, WidePensAreCentredOnTheEdgePixels) {
     Selected pen(c.dc(), CreatePen(PS_SOLID, 3, kBlack));
     Rectangle(c.dc(), 2, 2, 7, 7);
     // Edge pixels 2 and 6, each covered from one pixel before to one after.
-    EXPECT_EQ(picture(c), (Rows{"---------", "-#######-", "-#######-", "-#######-", "-###.###-",
-                                "-#######-", "-#######-", "-#######-", "---------"}));
+    EXPECT_EQ(picture(c), (Rows{"---------", "-#######-", "-#######-", "-#######-", "-###.###-", "-#######-",
+                                "-#######-", "-#######-", "---------"}));
 }
 
 // The focus frame of menus: a dotted pen XORed over the screen with an opaque
@@ -220,8 +220,8 @@ TEST(GdiShapes, FloodFillStopsAtTheBlackBorder) {
     SetPixel(c.dc(), 3, 3, kBlack); // an island, filled around
     Selected brush(c.dc(), CreateSolidBrush(kRed));
     EXPECT_TRUE(FloodFill(c.dc(), 4, 2, kBlack));
-    EXPECT_EQ(picture(c), (Rows{".........", ".#######.", ".#rrrrr#.", ".#r#rrr#.", ".#rrrrr#.",
-                                ".#######.", "........."}));
+    EXPECT_EQ(picture(c), (Rows{".........", ".#######.", ".#rrrrr#.", ".#r#rrr#.", ".#rrrrr#.", ".#######.",
+                                "........."}));
     EXPECT_FALSE(FloodFill(c.dc(), 1, 1, kBlack)) << "starting on the border";
     EXPECT_FALSE(FloodFill(c.dc(), 40, 40, kBlack)) << "outside";
 }

@@ -33,8 +33,7 @@ void combine(Canvas &cv, RECT dest, const SourceView *src, const Ink &pat, uint8
         RECT inSrc{-src->dx, -src->dy, ss.width - src->dx, ss.height - src->dy};
         dest = rectIntersect(dest, inSrc);
     }
-    if (rectEmpty(dest))
-        return;
+    if (rectEmpty(dest)) return;
     SourceView local;
     OwnedSurface *copy = nullptr;
     std::unique_ptr<OwnedSurface> holder;
@@ -45,8 +44,7 @@ void combine(Canvas &cv, RECT dest, const SourceView *src, const Ink &pat, uint8
         copy = holder.get();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                copy->surface.set(
-                    x, y, src->surface->get(dest.left + x + src->dx, dest.top + y + src->dy));
+                copy->surface.set(x, y, src->surface->get(dest.left + x + src->dx, dest.top + y + src->dy));
         local = *src;
         local.surface = &copy->surface;
         local.dx = -dest.left;
@@ -55,8 +53,7 @@ void combine(Canvas &cv, RECT dest, const SourceView *src, const Ink &pat, uint8
     }
     for (const RECT &c : cv.clip.rects) {
         RECT part = rectIntersect(dest, c);
-        if (rectEmpty(part))
-            continue;
+        if (rectEmpty(part)) continue;
         bltRect(cv.surface, part, src, pat, code);
         cv.touch(part);
     }
@@ -87,16 +84,13 @@ struct Axis {
 
 // The source block shrunk or grown to the destination's size: dropped pixels
 // are ANDed (BLACKONWHITE), ORed (WHITEONBLACK) or left out (COLORONCOLOR).
-void stretchInto(const Surface &src, int sx, int sy, const Axis &ax, const Axis &ay, int mode,
-                 Surface &out) {
+void stretchInto(const Surface &src, int sx, int sy, const Axis &ax, const Axis &ay, int mode, Surface &out) {
     for (int j = 0; j < ay.dstLen; ++j) {
         long long y0 = ay.from(j), y1 = std::max(ay.from(j + 1), y0 + 1);
-        if (mode == COLORONCOLOR || ay.srcLen <= ay.dstLen)
-            y1 = y0 + 1;
+        if (mode == COLORONCOLOR || ay.srcLen <= ay.dstLen) y1 = y0 + 1;
         for (int i = 0; i < ax.dstLen; ++i) {
             long long x0 = ax.from(i), x1 = std::max(ax.from(i + 1), x0 + 1);
-            if (mode == COLORONCOLOR || ax.srcLen <= ax.dstLen)
-                x1 = x0 + 1;
+            if (mode == COLORONCOLOR || ax.srcLen <= ax.dstLen) x1 = x0 + 1;
             uint32_t acc = mode == WHITEONBLACK ? 0 : 0xFFFFFFFF;
             bool first = true;
             for (long long y = y0; y < y1; ++y)
@@ -105,9 +99,8 @@ void stretchInto(const Surface &src, int sx, int sy, const Axis &ax, const Axis 
                     int py = int(ay.mirror ? ay.srcLen - 1 - y : y);
                     px += sx;
                     py += sy;
-                    uint32_t v = (px >= 0 && py >= 0 && px < src.width && py < src.height)
-                                     ? src.get(px, py)
-                                     : 0;
+                    uint32_t v =
+                        (px >= 0 && py >= 0 && px < src.width && py < src.height) ? src.get(px, py) : 0;
                     if (first || mode == COLORONCOLOR)
                         acc = v;
                     else
@@ -145,25 +138,20 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         uint8_t code = ropCode(rop);
         Canvas cv;
-        if (!openCanvas(hdcDest, cv))
-            return FALSE;
-        if (w <= 0 || h <= 0)
-            return TRUE;
+        if (!openCanvas(hdcDest, cv)) return FALSE;
+        if (w <= 0 || h <= 0) return TRUE;
         Ink pat;
         if (ropUsesPattern(code)) {
             pat = brushInk(cv, cv.dc->state.brush);
-            if (pat.none)
-                return TRUE;
+            if (pat.none) return TRUE;
         }
         RECT dest{x + cv.offset.x, y + cv.offset.y, x + cv.offset.x + w, y + cv.offset.y + h};
         if (!ropUsesSource(code)) {
             combine(cv, dest, nullptr, pat, code);
         } else {
             Canvas sc;
-            if (!openSource(hdcSrc, sc))
-                return FALSE;
-            SourceView view =
-                sourceView(cv, sc, sx + sc.offset.x - dest.left, sy + sc.offset.y - dest.top);
+            if (!openSource(hdcSrc, sc)) return FALSE;
+            SourceView view = sourceView(cv, sc, sx + sc.offset.x - dest.left, sy + sc.offset.y - dest.top);
             combine(cv, dest, &view, pat, code);
         }
         cv.finish();
@@ -173,8 +161,7 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     uint8_t code = ropCode(rop);
-    if (ropUsesSource(code))
-        return FALSE;
+    if (ropUsesSource(code)) return FALSE;
     if (w < 0) {
         x += w;
         w = -w;
@@ -193,27 +180,22 @@ BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int
         return BitBlt(hdcDest, x, y, w, h, hdcSrc, sx, sy, rop);
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv, sc;
-        if (!openCanvas(hdcDest, cv) || !openSource(hdcSrc, sc))
-            return FALSE;
-        if (w == 0 || h == 0 || sw == 0 || sh == 0)
-            return TRUE;
+        if (!openCanvas(hdcDest, cv) || !openSource(hdcSrc, sc)) return FALSE;
+        if (w == 0 || h == 0 || sw == 0 || sh == 0) return TRUE;
         // A negative extent on one side only mirrors the picture.
         Axis ax{std::abs(w), std::abs(sw), (w < 0) != (sw < 0)};
         Axis ay{std::abs(h), std::abs(sh), (h < 0) != (sh < 0)};
         int dl = (w < 0 ? x + w : x) + cv.offset.x, dt = (h < 0 ? y + h : y) + cv.offset.y;
-        int sl = (sw < 0 ? sx + sw : sx) + sc.offset.x,
-            st = (sh < 0 ? sy + sh : sy) + sc.offset.y;
+        int sl = (sw < 0 ? sx + sw : sx) + sc.offset.x, st = (sh < 0 ? sy + sh : sy) + sc.offset.y;
         Ink pat;
         if (ropUsesPattern(code)) {
             pat = brushInk(cv, cv.dc->state.brush);
-            if (pat.none)
-                return TRUE;
+            if (pat.none) return TRUE;
         }
         int x0, x1, y0, y1;
         readableRange(ax, sl, sc.surface.width, x0, x1);
         readableRange(ay, st, sc.surface.height, y0, y1);
-        if (x0 >= x1 || y0 >= y1)
-            return TRUE;
+        if (x0 >= x1 || y0 >= y1) return TRUE;
         OwnedSurface tmp(ax.dstLen, ay.dstLen, sc.surface.bpp);
         stretchInto(sc.surface, sl, st, ax, ay, cv.dc->state.stretchMode, tmp.surface);
         Canvas tc = sc;

@@ -19,19 +19,16 @@ bool windowTarget(DC &dc) {
 
 bool surfaceOf(DC &dc, Surface &s, POINT &origin, Region &clip) {
     if (dc.type == DC::Type::Window) {
-        if (!windowTarget(dc))
-            return false;
+        if (!windowTarget(dc)) return false;
         s = screenSurface();
         origin = dc.target.origin;
         clip = dc.target.visible;
         clip.intersect(s.bounds());
-        if (dc.hasPaintRegion)
-            clip.intersect(dc.paintRegion);
+        if (dc.hasPaintRegion) clip.intersect(dc.paintRegion);
         return true;
     }
     BitmapObject *bm = findAs<BitmapObject>(dc.state.bitmap, Kind::Bitmap);
-    if (!bm)
-        return false;
+    if (!bm) return false;
     s = bm->surface;
     origin = POINT{0, 0};
     clip = Region::of(s.bounds());
@@ -54,12 +51,10 @@ int monoStride(int width) { return ((width + 15) / 16) * 2; }
 
 bool openCanvas(HDC hdc, Canvas &cv) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return false;
+    if (!dc) return false;
     cv.dc = dc;
     POINT origin;
-    if (!surfaceOf(*dc, cv.surface, origin, cv.clip))
-        return false;
+    if (!surfaceOf(*dc, cv.surface, origin, cv.clip)) return false;
     if (dc->state.hasClip) {
         Region extra = dc->state.clip;
         extra.offset(origin.x, origin.y);
@@ -73,12 +68,10 @@ bool openCanvas(HDC hdc, Canvas &cv) {
 
 bool openSource(HDC hdc, Canvas &cv) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return false;
+    if (!dc) return false;
     cv.dc = dc;
     POINT origin;
-    if (!surfaceOf(*dc, cv.surface, origin, cv.clip))
-        return false;
+    if (!surfaceOf(*dc, cv.surface, origin, cv.clip)) return false;
     // Reading the screen gives whatever is shown there, covered or not.
     cv.clip = Region::of(cv.surface.bounds());
     POINT lo = logicalOffset(dc->state);
@@ -90,8 +83,7 @@ COLORREF resolveColor(const DC &dc, COLORREF c) {
     if ((c >> 24) == 0x01) {
         const PaletteObject *pal = findAs<PaletteObject>(dc.state.palette, Kind::Palette);
         size_t i = c & 0xFFFF;
-        if (!pal || i >= pal->entries.size())
-            return RGB(0, 0, 0);
+        if (!pal || i >= pal->entries.size()) return RGB(0, 0, 0);
         const PALETTEENTRY &e = pal->entries[i];
         return RGB(e.peRed, e.peGreen, e.peBlue);
     }
@@ -104,29 +96,23 @@ uint32_t Canvas::pixelFor(COLORREF c) const {
 }
 
 void Canvas::touch(const RECT &r) {
-    if (rectEmpty(r))
-        return;
-    touched = rectEmpty(touched)
-                  ? r
-                  : RECT{std::min(touched.left, r.left), std::min(touched.top, r.top),
-                         std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
+    if (rectEmpty(r)) return;
+    touched = rectEmpty(touched) ? r
+                                 : RECT{std::min(touched.left, r.left), std::min(touched.top, r.top),
+                                        std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
 }
 
 void Canvas::finish() {
-    if (onScreen && !rectEmpty(touched))
-        screen::markDirty(touched);
+    if (onScreen && !rectEmpty(touched)) screen::markDirty(touched);
     touched = RECT{0, 0, 0, 0};
 }
 
 void Canvas::fillSpan(int y, int x0, int x1, const Ink &ink, int code) {
-    if (ink.none || x0 >= x1 || code == R2_NOP)
-        return;
+    if (ink.none || x0 >= x1 || code == R2_NOP) return;
     for (const RECT &c : clip.rects) {
-        if (y < c.top || y >= c.bottom)
-            continue;
+        if (y < c.top || y >= c.bottom) continue;
         int a = std::max(x0, c.left), b = std::min(x1, c.right);
-        if (a >= b)
-            continue;
+        if (a >= b) continue;
         touch(RECT{a, y, b, y + 1});
         if (!surface.mono() && ink.solid && code == R2_COPYPEN) {
             std::fill(surface.row32(y) + a, surface.row32(y) + b, ink.pixel);
@@ -134,8 +120,7 @@ void Canvas::fillSpan(int y, int x0, int x1, const Ink &ink, int code) {
         }
         for (int x = a; x < b; ++x) {
             uint32_t p;
-            if (ink.at(x, y, p))
-                surface.set(x, y, rop2(code, p, surface.get(x, y)));
+            if (ink.at(x, y, p)) surface.set(x, y, rop2(code, p, surface.get(x, y)));
         }
     }
 }
@@ -143,13 +128,11 @@ void Canvas::fillSpan(int y, int x0, int x1, const Ink &ink, int code) {
 void Canvas::fillRect(const RECT &r, const Ink &ink, int code) {
     RECT b = clip.bounds();
     int top = std::max(r.top, b.top), bottom = std::min(r.bottom, b.bottom);
-    for (int y = top; y < bottom; ++y)
-        fillSpan(y, r.left, r.right, ink, code);
+    for (int y = top; y < bottom; ++y) fillSpan(y, r.left, r.right, ink, code);
 }
 
 void Canvas::plot(int x, int y, uint32_t pixel, int code) {
-    if (!visible(x, y))
-        return;
+    if (!visible(x, y)) return;
     touch(RECT{x, y, x + 1, y + 1});
     surface.set(x, y, rop2(code, pixel, surface.get(x, y)));
 }

@@ -8,8 +8,7 @@ namespace {
 constexpr int kFar = 1 << 20; // beyond any surface: "no clip" as a rectangle
 
 int regionType(const Region &r) {
-    if (r.empty())
-        return NULLREGION;
+    if (r.empty()) return NULLREGION;
     return r.rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
@@ -37,10 +36,8 @@ extern "C" {
 HRGN CreateRectRgn(int l, int t, int r, int b) {
     return guarded<HRGN>(nullptr, [&] {
         auto rgn = std::make_unique<RegionObject>();
-        if (r < l)
-            std::swap(l, r);
-        if (b < t)
-            std::swap(t, b);
+        if (r < l) std::swap(l, r);
+        if (b < t) std::swap(t, b);
         rgn->region = Region::of(RECT{l, t, r, b});
         return static_cast<HRGN>(addObject(std::move(rgn)));
     });
@@ -52,8 +49,7 @@ HRGN CreateRectRgnIndirect(LPCRECT lprc) {
 
 int SelectClipRgn(HDC hdc, HRGN hrgn) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return ERROR;
+    if (!dc) return ERROR;
     return guarded<int>(ERROR, [&]() -> int {
         if (!hrgn) {
             dc->state.hasClip = false;
@@ -61,8 +57,7 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
             return SIMPLEREGION;
         }
         const RegionObject *rgn = findAs<RegionObject>(hrgn, Kind::Region);
-        if (!rgn)
-            return ERROR;
+        if (!rgn) return ERROR;
         dc->state.clip = rgn->region;
         dc->state.hasClip = true;
         return regionType(dc->state.clip);
@@ -71,8 +66,7 @@ int SelectClipRgn(HDC hdc, HRGN hrgn) {
 
 int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return ERROR;
+    if (!dc) return ERROR;
     return guarded<int>(ERROR, [&] {
         Region &clip = clipOf(*dc);
         clip.intersect(toDevice(*dc, l, t, r, b));
@@ -82,8 +76,7 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
 
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return ERROR;
+    if (!dc) return ERROR;
     return guarded<int>(ERROR, [&] {
         Region &clip = clipOf(*dc);
         clip.subtract(toDevice(*dc, l, t, r, b));
@@ -92,8 +85,7 @@ int ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
 }
 
 int GetClipBox(HDC hdc, LPRECT lprc) {
-    if (!lprc)
-        return ERROR;
+    if (!lprc) return ERROR;
     return guarded<int>(ERROR, [&]() -> int {
         Canvas cv;
         if (!openCanvas(hdc, cv)) {

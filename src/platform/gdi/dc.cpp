@@ -19,8 +19,7 @@ HDC addDC(std::unique_ptr<DC> dc) { return handleOf<HDC>(dcs().add(std::move(dc)
 // `fail` for a handle that names no context.
 template <class T> T setAttr(HDC hdc, T DCState::*member, T value, T fail) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return fail;
+    if (!dc) return fail;
     T old = dc->state.*member;
     dc->state.*member = value;
     return old;
@@ -53,16 +52,14 @@ HDC createWindowDC(HWND hwnd, bool wholeWindow) {
 
 bool releaseWindowDC(HDC hdc) {
     DC *dc = findDC(hdc);
-    if (!dc || dc->type != DC::Type::Window)
-        return false;
+    if (!dc || dc->type != DC::Type::Window) return false;
     dcs().remove(handleValue(hdc));
     return true;
 }
 
 void setPaintRegion(HDC hdc, const Region &screenRegion) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return;
+    if (!dc) return;
     guarded<int>(0, [&] {
         dc->paintRegion = screenRegion;
         dc->hasPaintRegion = true;
@@ -91,16 +88,14 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC hdc) {
     DC *dc = findDC(hdc);
-    if (!dc || dc->type != DC::Type::Memory)
-        return FALSE;
+    if (!dc || dc->type != DC::Type::Memory) return FALSE;
     dcs().remove(handleValue(hdc));
     return TRUE;
 }
 
 int SaveDC(HDC hdc) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return 0;
+    if (!dc) return 0;
     return guarded<int>(0, [&] {
         dc->saved.push_back(dc->state);
         return int(dc->saved.size());
@@ -109,12 +104,10 @@ int SaveDC(HDC hdc) {
 
 BOOL RestoreDC(HDC hdc, int nSavedDC) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return FALSE;
+    if (!dc) return FALSE;
     int depth = int(dc->saved.size());
     int level = nSavedDC < 0 ? depth + 1 + nSavedDC : nSavedDC;
-    if (level < 1 || level > depth)
-        return FALSE;
+    if (level < 1 || level > depth) return FALSE;
     dc->state = std::move(dc->saved[size_t(level - 1)]);
     dc->saved.resize(size_t(level - 1));
     return TRUE;
@@ -123,38 +116,24 @@ BOOL RestoreDC(HDC hdc, int nSavedDC) {
 int GetDeviceCaps(HDC, int index) {
     // Every context of this layer stands for the one true-colour 96 dpi screen.
     switch (index) {
-    case HORZSIZE:
-        return 169; // millimetres of 640 pixels at 96 a inch
-    case VERTSIZE:
-        return 127;
-    case HORZRES:
-        return 640;
-    case VERTRES:
-        return 480;
-    case BITSPIXEL:
-        return 32;
-    case PLANES:
-        return 1;
-    case NUMCOLORS:
-        return -1;
+    case HORZSIZE: return 169; // millimetres of 640 pixels at 96 a inch
+    case VERTSIZE: return 127;
+    case HORZRES: return 640;
+    case VERTRES: return 480;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
     case ASPECTX:
-    case ASPECTY:
-        return 36;
+    case ASPECTY: return 36;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-        return 96;
-    case SIZEPALETTE:
-        return 0;
-    case RASTERCAPS:
-        return RC_STRETCHBLT | 0x0001 /* bitblt */ | 0x0008 /* bitmaps over 64K */;
-    default:
-        return 0;
+    case LOGPIXELSY: return 96;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_STRETCHBLT | 0x0001 /* bitblt */ | 0x0008 /* bitmaps over 64K */;
+    default: return 0;
     }
 }
 
-int SetMapMode(HDC hdc, int mode) {
-    return mode == MM_TEXT ? setAttr(hdc, &DCState::mapMode, mode, 0) : 0;
-}
+int SetMapMode(HDC hdc, int mode) { return mode == MM_TEXT ? setAttr(hdc, &DCState::mapMode, mode, 0) : 0; }
 int GetMapMode(HDC hdc) { return getAttr(hdc, &DCState::mapMode, 0); }
 
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
@@ -177,15 +156,11 @@ int GetBkMode(HDC hdc) { return getAttr(hdc, &DCState::bkMode, 0); }
 
 COLORREF SetBkColor(HDC hdc, COLORREF c) { return setAttr(hdc, &DCState::bkColor, c, CLR_INVALID); }
 COLORREF GetBkColor(HDC hdc) { return getAttr(hdc, &DCState::bkColor, CLR_INVALID); }
-COLORREF SetTextColor(HDC hdc, COLORREF c) {
-    return setAttr(hdc, &DCState::textColor, c, CLR_INVALID);
-}
+COLORREF SetTextColor(HDC hdc, COLORREF c) { return setAttr(hdc, &DCState::textColor, c, CLR_INVALID); }
 COLORREF GetTextColor(HDC hdc) { return getAttr(hdc, &DCState::textColor, CLR_INVALID); }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-    return mode >= BLACKONWHITE && mode <= COLORONCOLOR
-               ? setAttr(hdc, &DCState::stretchMode, mode, 0)
-               : 0;
+    return mode >= BLACKONWHITE && mode <= COLORONCOLOR ? setAttr(hdc, &DCState::stretchMode, mode, 0) : 0;
 }
 int GetStretchBltMode(HDC hdc) { return getAttr(hdc, &DCState::stretchMode, 0); }
 

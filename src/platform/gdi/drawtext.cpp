@@ -19,8 +19,7 @@ std::vector<std::string> splitLines(const char *s, int n, bool single) {
     for (int i = 0; i < n; ++i) {
         char c = s[i];
         if (!single && (c == '\n' || c == '\r')) {
-            if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
-                ++i;
+            if (c == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
             out.emplace_back();
             continue;
         }
@@ -36,8 +35,7 @@ std::string expandTabs(const std::string &s) {
             out.push_back(c);
             continue;
         }
-        do
-            out.push_back(' ');
+        do out.push_back(' ');
         while (out.size() % 8);
     }
     return out;
@@ -51,22 +49,18 @@ std::vector<std::string> wrap(RealFont &font, const std::string &s, int width) {
         size_t end = start, lastFit = std::string::npos;
         while (end < s.size()) {
             size_t wordEnd = s.find(' ', end);
-            if (wordEnd == std::string::npos)
-                wordEnd = s.size();
+            if (wordEnd == std::string::npos) wordEnd = s.size();
             if (font.textWidth(s.data() + start, int(wordEnd - start)) > width &&
                 lastFit != std::string::npos)
                 break;
             lastFit = wordEnd;
             end = wordEnd;
-            while (end < s.size() && s[end] == ' ')
-                ++end;
+            while (end < s.size() && s[end] == ' ') ++end;
         }
-        if (lastFit == std::string::npos)
-            lastFit = s.size();
+        if (lastFit == std::string::npos) lastFit = s.size();
         out.push_back(s.substr(start, lastFit - start));
         start = end;
-        if (start >= s.size())
-            break;
+        if (start >= s.size()) break;
     }
     return out;
 }
@@ -76,8 +70,7 @@ Line stripPrefix(const std::string &s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '&' && i + 1 < s.size()) {
             ++i;
-            if (s[i] != '&')
-                line.underlined = int(line.text.size());
+            if (s[i] != '&') line.underlined = int(line.text.size());
         }
         line.text.push_back(s[i]);
     }
@@ -94,22 +87,18 @@ extern "C" {
 
 int DrawText(HDC hdc, LPCSTR s, int cb, LPRECT rc, UINT fmt) {
     DC *dc = findDC(hdc);
-    if (!dc || !rc || (!s && cb != 0))
-        return 0;
+    if (!dc || !rc || (!s && cb != 0)) return 0;
     return guarded<int>(0, [&]() -> int {
         RealFont *f = fontOf(*dc);
-        if (!f)
-            return 0;
+        if (!f) return 0;
         int n = cb < 0 ? int(std::strlen(s)) : cb;
         bool single = fmt & DT_SINGLELINE;
         int boxWidth = rc->right - rc->left;
         std::vector<Line> lines;
         for (std::string piece : splitLines(s, n, single)) {
-            if (fmt & DT_EXPANDTABS)
-                piece = expandTabs(piece);
+            if (fmt & DT_EXPANDTABS) piece = expandTabs(piece);
             std::vector<std::string> parts{piece};
-            if ((fmt & DT_WORDBREAK) && !single)
-                parts = wrap(*f, piece, boxWidth);
+            if ((fmt & DT_WORDBREAK) && !single) parts = wrap(*f, piece, boxWidth);
             for (const std::string &p : parts)
                 lines.push_back((fmt & DT_NOPREFIX) ? Line{p, -1} : stripPrefix(p));
         }
@@ -130,11 +119,10 @@ int DrawText(HDC hdc, LPCSTR s, int cb, LPRECT rc, UINT fmt) {
             y = rc->bottom - h;
         int result = y - rc->top + total;
         Canvas cv;
-        if (!openCanvas(hdc, cv))
-            return result;
+        if (!openCanvas(hdc, cv)) return result;
         if (!(fmt & DT_NOCLIP))
-            cv.clip.intersect(RECT{rc->left + cv.offset.x, rc->top + cv.offset.y,
-                                   rc->right + cv.offset.x, rc->bottom + cv.offset.y});
+            cv.clip.intersect(RECT{rc->left + cv.offset.x, rc->top + cv.offset.y, rc->right + cv.offset.x,
+                                   rc->bottom + cv.offset.y});
         for (const Line &l : lines) {
             int w = f->textWidth(l.text.data(), int(l.text.size()));
             int x = rc->left;

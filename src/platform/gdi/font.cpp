@@ -23,8 +23,7 @@ struct RealFont::Impl {
     FT_Face face = nullptr;
     bool embolden = false;
     ~Impl() {
-        if (face)
-            FT_Done_Face(face);
+        if (face) FT_Done_Face(face);
     }
 };
 
@@ -33,8 +32,7 @@ namespace {
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0)
-            l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
         return l;
     }();
     return lib;
@@ -53,24 +51,20 @@ struct Match {
 };
 
 bool matchFont(const std::string &family, bool bold, bool italic, bool fixed, Match &out) {
-    if (!fontconfigReady())
-        return false;
+    if (!fontconfigReady()) return false;
     FcPattern *pat = FcPatternCreate();
-    if (!pat)
-        return false;
+    if (!pat) return false;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (fixed)
-        FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
+    if (fixed) FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
     FcPattern *found = FcFontMatch(nullptr, pat, &result);
     FcPatternDestroy(pat);
-    if (!found)
-        return false;
+    if (!found) return false;
     FcChar8 *file = nullptr, *fam = nullptr;
     int index = 0;
     FcBool emb = FcFalse;
@@ -104,16 +98,13 @@ FontMetrics measure(FT_Face face, double emPixels) {
     FontMetrics m;
     double scale = emPixels / face->units_per_EM;
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    const TT_HoriHeader *hhea =
-        static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const TT_HoriHeader *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
     long asc = face->ascender, desc = -face->descender, gap = 0;
     if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
         asc = os2->usWinAscent;
         desc = os2->usWinDescent;
     }
-    if (hhea)
-        gap = std::max(0L,
-                       long(hhea->Line_Gap) - ((asc + desc) - (hhea->Ascender - hhea->Descender)));
+    if (hhea) gap = std::max(0L, long(hhea->Line_Gap) - ((asc + desc) - (hhea->Ascender - hhea->Descender)));
     m.ascent = scaled(asc, scale);
     m.descent = scaled(desc, scale);
     m.height = m.ascent + m.descent;
@@ -131,15 +122,13 @@ FontMetrics measure(FT_Face face, double emPixels) {
 // The em size in pixels: a negative height is the character height (the
 // em), a positive one the whole cell.
 double emFor(FT_Face face, int lfHeight) {
-    if (lfHeight < 0)
-        return -lfHeight;
+    if (lfHeight < 0) return -lfHeight;
     int cell = lfHeight == 0 ? 16 : lfHeight;
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     long span = face->ascender - face->descender;
     if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent))
         span = long(os2->usWinAscent) + os2->usWinDescent;
-    if (span <= 0)
-        span = face->units_per_EM;
+    if (span <= 0) span = face->units_per_EM;
     return double(cell) * face->units_per_EM / double(span);
 }
 
@@ -147,8 +136,8 @@ double emFor(FT_Face face, int lfHeight) {
 using FontKey = std::tuple<int, int, int, int, int, int, int, int, std::string>;
 
 FontKey keyOf(const LOGFONT &lf, const std::string &family) {
-    return FontKey{lf.lfHeight,    lf.lfWeight,         lf.lfItalic, lf.lfUnderline,
-                   lf.lfStrikeOut, lf.lfPitchAndFamily, lf.lfWidth,  lf.lfCharSet, family};
+    return FontKey{lf.lfHeight,         lf.lfWeight, lf.lfItalic,  lf.lfUnderline, lf.lfStrikeOut,
+                   lf.lfPitchAndFamily, lf.lfWidth,  lf.lfCharSet, family};
 }
 
 std::map<FontKey, std::unique_ptr<RealFont>> &fontCache() {
@@ -173,8 +162,7 @@ uint32_t unicodeOf1252(uint8_t ch) {
 
 std::string substituteFamily() {
     const std::string &chosen = options().fontFace;
-    if (!chosen.empty())
-        return chosen;
+    if (!chosen.empty()) return chosen;
     static const std::string fallback = familyInstalled("Andika") ? "Andika" : "DejaVu Sans";
     return fallback;
 }
@@ -193,8 +181,7 @@ RealFont *realizeFont(const LOGFONT &lf) {
 
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
     Match m;
-    if (!matchFont(family, bold, lf.lfItalic != 0, fixed, m))
-        return nullptr;
+    if (!matchFont(family, bold, lf.lfItalic != 0, fixed, m)) return nullptr;
     auto impl = std::make_unique<RealFont::Impl>();
     if (FT_New_Face(library(), m.file.c_str(), m.index, &impl->face) != 0) {
         impl->face = nullptr;
@@ -203,15 +190,13 @@ RealFont *realizeFont(const LOGFONT &lf) {
     impl->embolden = m.embolden;
     FT_Face face = impl->face;
     double em = emFor(face, lf.lfHeight);
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0)
-        return nullptr;
+    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) return nullptr;
 
     auto font = std::make_unique<RealFont>(std::move(impl));
     font->logical_ = lf;
     font->family_ = m.family;
     font->metrics_ = measure(face, em);
-    if (font->metrics_.aveCharWidth == 0)
-        font->metrics_.aveCharWidth = font->advance('x');
+    if (font->metrics_.aveCharWidth == 0) font->metrics_.aveCharWidth = font->advance('x');
     RealFont *raw = font.get();
     cache.emplace(key, std::move(font));
     return raw;
@@ -219,14 +204,12 @@ RealFont *realizeFont(const LOGFONT &lf) {
 
 const Glyph &RealFont::glyph(uint8_t ch) {
     std::unique_ptr<Glyph> &slot = glyphs_[ch];
-    if (slot)
-        return *slot;
+    if (slot) return *slot;
     slot = std::make_unique<Glyph>();
     Glyph &g = *slot;
     FT_Face face = impl_->face;
     FT_UInt index = FT_Get_Char_Index(face, unicodeOf1252(ch));
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
-        return g;
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
     FT_GlyphSlot gs = face->glyph;
     if (impl_->embolden && gs->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
@@ -234,8 +217,7 @@ const Glyph &RealFont::glyph(uint8_t ch) {
         gs->advance.x += strength;
     }
     g.advance = int((gs->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(gs, FT_RENDER_MODE_NORMAL) != 0)
-        return g;
+    if (FT_Render_Glyph(gs, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap &bm = gs->bitmap;
     g.left = gs->bitmap_left;
     g.top = gs->bitmap_top;
@@ -258,8 +240,7 @@ int RealFont::advance(uint8_t ch) { return glyph(ch).advance; }
 
 int RealFont::textWidth(const char *s, int n) {
     int w = 0;
-    for (int i = 0; i < n; ++i)
-        w += advance(static_cast<uint8_t>(s[i]));
+    for (int i = 0; i < n; ++i) w += advance(static_cast<uint8_t>(s[i]));
     return w;
 }
 

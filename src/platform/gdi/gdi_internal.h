@@ -20,9 +20,7 @@ namespace w16::gdi {
 // 0 (black) or 0x00FFFFFF (white), so raster operations work on both alike.
 constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 
-inline uint32_t pixelOf(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+inline uint32_t pixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 inline COLORREF colorOf(uint32_t pixel) {
     return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
 }
@@ -45,8 +43,7 @@ struct Surface {
     uint32_t *row32(int y) const { return reinterpret_cast<uint32_t *>(bits + size_t(y) * stride); }
     uint8_t *row8(int y) const { return bits + size_t(y) * stride; }
     uint32_t get(int x, int y) const {
-        if (bpp == 1)
-            return (row8(y)[x >> 3] >> (7 - (x & 7))) & 1 ? kWhitePixel : 0;
+        if (bpp == 1) return (row8(y)[x >> 3] >> (7 - (x & 7))) & 1 ? kWhitePixel : 0;
         return row32(y)[x];
     }
     void set(int x, int y, uint32_t v) const {
@@ -195,13 +192,10 @@ struct Ink {
             return true;
         }
         int tx = (x - originX) % tileW, ty = (y - originY) % tileH;
-        if (tx < 0)
-            tx += tileW;
-        if (ty < 0)
-            ty += tileH;
+        if (tx < 0) tx += tileW;
+        if (ty < 0) ty += tileH;
         size_t i = size_t(ty) * tileW + tx;
-        if (!holes.empty() && holes[i])
-            return false;
+        if (!holes.empty() && holes[i]) return false;
         p = tile[i];
         return true;
     }
@@ -259,8 +253,7 @@ struct SourceView {
 
 // Combines pattern, source and destination over r (surface coordinates of dst,
 // already clipped). src may be null when the operation does not read it.
-void bltRect(const Surface &dst, const RECT &r, const SourceView *src, const Ink &pattern,
-             uint8_t code);
+void bltRect(const Surface &dst, const RECT &r, const SourceView *src, const Ink &pattern, uint8_t code);
 
 // ---------------------------------------------------------------- lines
 

@@ -21,16 +21,11 @@ const Dashes kDashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
 
 const Dashes *dashesOf(UINT style) {
     switch (style) {
-    case PS_DASH:
-        return &kDash;
-    case PS_DOT:
-        return &kDot;
-    case PS_DASHDOT:
-        return &kDashDot;
-    case PS_DASHDOTDOT:
-        return &kDashDotDot;
-    default:
-        return nullptr;
+    case PS_DASH: return &kDash;
+    case PS_DOT: return &kDot;
+    case PS_DASHDOT: return &kDashDot;
+    case PS_DASHDOTDOT: return &kDashDotDot;
+    default: return nullptr;
     }
 }
 
@@ -60,12 +55,10 @@ template <class F> void walkLine(POINT a, POINT b, F &&f) {
 
 bool penStyleOn(UINT style, int step) {
     const Dashes *d = dashesOf(style);
-    if (!d)
-        return true;
+    if (!d) return true;
     int t = step % d->period;
     for (int i = 0; i < d->count; ++i) {
-        if (t < d->runs[i])
-            return (i & 1) == 0;
+        if (t < d->runs[i]) return (i & 1) == 0;
         t -= d->runs[i];
     }
     return true;
@@ -90,8 +83,7 @@ void penDot(Canvas &cv, const Ink &ink, const LOGPEN &pen, int x, int y, int &st
 }
 
 void penLine(Canvas &cv, const Ink &ink, const LOGPEN &pen, POINT a, POINT b, int &styleStep) {
-    if (ink.none)
-        return;
+    if (ink.none) return;
     int w = penWidth(pen);
     if (w == 1) {
         walkLine(a, b, [&](int x, int y) { penDot(cv, ink, pen, x, y, styleStep); });
@@ -112,8 +104,7 @@ void penLine(Canvas &cv, const Ink &ink, const LOGPEN &pen, POINT a, POINT b, in
             }
         }
     });
-    for (const auto &[y, span] : rows)
-        cv.fillSpan(y, span.first, span.second, ink, cv.dc->state.rop2);
+    for (const auto &[y, span] : rows) cv.fillSpan(y, span.first, span.second, ink, cv.dc->state.rop2);
 }
 
 } // namespace w16::gdi
@@ -124,8 +115,7 @@ using namespace w16::gdi;
 extern "C" {
 
 HPEN CreatePen(int style, int width, COLORREF c) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME)
-        return nullptr;
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) return nullptr;
     return guarded<HPEN>(nullptr, [&] {
         auto p = std::make_unique<PenObject>();
         p->pen = LOGPEN{UINT(style), POINT{std::max(width, 1), 0}, c};
@@ -139,8 +129,7 @@ HPEN CreatePenIndirect(const LOGPEN *lp) {
 
 DWORD MoveTo(HDC hdc, int x, int y) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return 0;
+    if (!dc) return 0;
     POINT old = dc->state.pos;
     dc->state.pos = POINT{x, y};
     dc->styleStep = 0;
@@ -155,13 +144,11 @@ DWORD GetCurrentPosition(HDC hdc) {
 BOOL LineTo(HDC hdc, int x, int y) {
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         DC *dc = findDC(hdc);
-        if (!dc)
-            return FALSE;
+        if (!dc) return FALSE;
         POINT from = dc->state.pos;
         dc->state.pos = POINT{x, y};
         Canvas cv;
-        if (!openCanvas(hdc, cv))
-            return TRUE;
+        if (!openCanvas(hdc, cv)) return TRUE;
         const LOGPEN &pen = currentPen(*dc)->pen;
         Ink ink = penInk(cv, pen);
         POINT a{from.x + cv.offset.x, from.y + cv.offset.y}, b{x + cv.offset.x, y + cv.offset.y};
@@ -172,12 +159,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT *pts, int n) {
-    if (!pts || n < 2)
-        return FALSE;
+    if (!pts || n < 2) return FALSE;
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv;
-        if (!openCanvas(hdc, cv))
-            return findDC(hdc) != nullptr;
+        if (!openCanvas(hdc, cv)) return findDC(hdc) != nullptr;
         const LOGPEN &pen = currentPen(*cv.dc)->pen;
         Ink ink = penInk(cv, pen);
         int step = 0;

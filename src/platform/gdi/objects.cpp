@@ -42,11 +42,10 @@ HGDIOBJ stockFont(int height, int weight, BYTE pitchAndFamily, const char *face)
 
 // The twenty colours every palette device reserves, in their usual order.
 const PALETTEENTRY kDefaultPalette[20] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-    {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
+    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+    {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
+    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0},
 };
 
 void makeAllStock() {
@@ -75,8 +74,7 @@ void makeAllStock() {
 
 void ensureStock() {
     static bool made = false;
-    if (made)
-        return;
+    if (made) return;
     made = true;
     makeAllStock();
 }
@@ -93,8 +91,7 @@ HandleTable<Object> &objects() {
 }
 
 HGDIOBJ addObject(std::unique_ptr<Object> o) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     return handleOf<HGDIOBJ>(objects().add(std::move(o)));
 }
 
@@ -105,8 +102,7 @@ Object *findObject(HGDIOBJ h) {
 
 HGDIOBJ stockObject(int which) {
     ensureStock();
-    if (which < 0 || which >= kStockCount)
-        return nullptr;
+    if (which < 0 || which >= kStockCount) return nullptr;
     return gStock[which];
 }
 
@@ -118,11 +114,9 @@ HBITMAP defaultBitmap() {
 bool objectInUse(HGDIOBJ h) {
     bool used = false;
     dcs().forEach([&](uintptr_t, const DC &dc) {
-        if (stateUses(dc.state, h))
-            used = true;
+        if (stateUses(dc.state, h)) used = true;
         for (const DCState &s : dc.saved)
-            if (stateUses(s, h))
-                used = true;
+            if (stateUses(s, h)) used = true;
     });
     return used;
 }
@@ -151,8 +145,7 @@ HGDIOBJ GetStockObject(int fnObject) {
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     DC *dc = findDC(hdc);
     Object *o = findObject(h);
-    if (!dc || !o)
-        return nullptr;
+    if (!dc || !o) return nullptr;
     DCState &s = dc->state;
     HGDIOBJ old = nullptr;
     switch (o->kind) {
@@ -169,62 +162,48 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         s.font = static_cast<HFONT>(h);
         break;
     case Kind::Bitmap: {
-        if (dc->type != DC::Type::Memory)
-            return nullptr;
-        if (s.bitmap == h)
-            return h;
+        if (dc->type != DC::Type::Memory) return nullptr;
+        if (s.bitmap == h) return h;
         // A bitmap lives in one memory context at a time (the stock one excepted).
         if (!o->stock) {
             bool elsewhere = false;
             dcs().forEach([&](uintptr_t, const DC &other) {
-                if (other.state.bitmap == h)
-                    elsewhere = true;
+                if (other.state.bitmap == h) elsewhere = true;
             });
-            if (elsewhere)
-                return nullptr;
+            if (elsewhere) return nullptr;
         }
         old = s.bitmap;
         s.bitmap = static_cast<HBITMAP>(h);
         break;
     }
-    case Kind::Region:
-        return handleOf<HGDIOBJ>(uintptr_t(SelectClipRgn(hdc, static_cast<HRGN>(h))));
-    case Kind::Palette:
-        return nullptr; // SelectPalette does that
+    case Kind::Region: return handleOf<HGDIOBJ>(uintptr_t(SelectClipRgn(hdc, static_cast<HRGN>(h))));
+    case Kind::Palette: return nullptr; // SelectPalette does that
     }
     return old;
 }
 
 BOOL DeleteObject(HGDIOBJ h) {
     Object *o = findObject(h);
-    if (!o)
-        return FALSE;
-    if (o->stock)
-        return TRUE;
-    if (objectInUse(h))
-        return FALSE;
+    if (!o) return FALSE;
+    if (o->stock) return TRUE;
+    if (objectInUse(h)) return FALSE;
     objects().remove(handleValue(h));
     return TRUE;
 }
 
 int GetObject(HGDIOBJ h, int cbBuffer, void *lpvObject) {
     Object *o = findObject(h);
-    if (!o || cbBuffer < 0)
-        return 0;
+    if (!o || cbBuffer < 0) return 0;
     auto give = [&](const void *data, int size) {
-        if (!lpvObject)
-            return size;
+        if (!lpvObject) return size;
         int n = std::min(size, cbBuffer);
         std::memcpy(lpvObject, data, size_t(n));
         return n;
     };
     switch (o->kind) {
-    case Kind::Pen:
-        return give(&static_cast<PenObject *>(o)->pen, sizeof(LOGPEN));
-    case Kind::Brush:
-        return give(&static_cast<BrushObject *>(o)->brush, sizeof(LOGBRUSH));
-    case Kind::Font:
-        return give(&static_cast<FontObject *>(o)->font, sizeof(LOGFONT));
+    case Kind::Pen: return give(&static_cast<PenObject *>(o)->pen, sizeof(LOGPEN));
+    case Kind::Brush: return give(&static_cast<BrushObject *>(o)->brush, sizeof(LOGBRUSH));
+    case Kind::Font: return give(&static_cast<FontObject *>(o)->font, sizeof(LOGFONT));
     case Kind::Bitmap: {
         const Surface &sf = static_cast<BitmapObject *>(o)->surface;
         BITMAP bm{0, sf.width, sf.height, sf.stride, 1, BYTE(sf.bpp), nullptr};
@@ -234,8 +213,7 @@ int GetObject(HGDIOBJ h, int cbBuffer, void *lpvObject) {
         WORD n = WORD(static_cast<PaletteObject *>(o)->entries.size());
         return give(&n, sizeof(WORD));
     }
-    case Kind::Region:
-        return 0;
+    case Kind::Region: return 0;
     }
     return 0;
 }

@@ -10,8 +10,7 @@ using namespace w16::gdi;
 extern "C" {
 
 HPALETTE CreatePalette(const LOGPALETTE *lplgpl) {
-    if (!lplgpl || lplgpl->palNumEntries == 0)
-        return nullptr;
+    if (!lplgpl || lplgpl->palNumEntries == 0) return nullptr;
     return guarded<HPALETTE>(nullptr, [&] {
         auto pal = std::make_unique<PaletteObject>();
         pal->entries.assign(lplgpl->palPalEntry, lplgpl->palPalEntry + lplgpl->palNumEntries);
@@ -21,8 +20,7 @@ HPALETTE CreatePalette(const LOGPALETTE *lplgpl) {
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE hpal, BOOL) {
     DC *dc = findDC(hdc);
-    if (!dc || !findAs<PaletteObject>(hpal, Kind::Palette))
-        return nullptr;
+    if (!dc || !findAs<PaletteObject>(hpal, Kind::Palette)) return nullptr;
     HPALETTE old = dc->state.palette;
     dc->state.palette = hpal;
     return old;
@@ -36,13 +34,10 @@ UINT RealizePalette(HDC hdc) {
 
 UINT GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, PALETTEENTRY *lppe) {
     const PaletteObject *pal = findAs<PaletteObject>(hpal, Kind::Palette);
-    if (!pal)
-        return 0;
+    if (!pal) return 0;
     size_t n = pal->entries.size();
-    if (!lppe)
-        return UINT(n);
-    if (iStart >= n)
-        return 0;
+    if (!lppe) return UINT(n);
+    if (iStart >= n) return 0;
     UINT count = UINT(std::min<size_t>(cEntries, n - iStart));
     std::copy_n(pal->entries.begin() + iStart, count, lppe);
     return count;

@@ -27,15 +27,13 @@ struct RoundShape {
     // The pixels [x0, x1) of row y; false when the row is empty. Both halves
     // are mirrored so the shape is exactly symmetric.
     bool span(int y, int &x0, int &x1) const {
-        if (empty() || y < t || y >= b)
-            return false;
+        if (empty() || y < t || y >= b) return false;
         int ym = std::min(y, t + b - 1 - y);
         double py = ym + 0.5;
         x0 = l;
         if (rx > 0 && ry > 0 && py < t + ry) {
             double dy = (t + ry - py) / ry;
-            if (dy >= 1)
-                return false;
+            if (dy >= 1) return false;
             double hx = rx * std::sqrt(1 - dy * dy);
             x0 = int(std::ceil(l + rx - hx - 0.5 - 1e-9));
         }
@@ -45,10 +43,8 @@ struct RoundShape {
 };
 
 RoundShape roundShape(int l, int t, int r, int b, int ew, int eh) {
-    if (r < l)
-        std::swap(l, r);
-    if (b < t)
-        std::swap(t, b);
+    if (r < l) std::swap(l, r);
+    if (b < t) std::swap(t, b);
     ew = std::min(std::abs(ew), r - l);
     eh = std::min(std::abs(eh), b - t);
     return RoundShape{l, t, r, b, ew / 2.0, eh / 2.0};
@@ -57,14 +53,11 @@ RoundShape roundShape(int l, int t, int r, int b, int ew, int eh) {
 // The pen's outer shape for a figure: inside the box for PS_INSIDEFRAME and
 // thin pens, otherwise centred on the box's edge pixels.
 RoundShape penOuter(const RoundShape &box, int w, bool insideFrame) {
-    if (insideFrame || w == 1)
-        return box;
+    if (insideFrame || w == 1) return box;
     int lo = w / 2, hi = w - w / 2 - 1;
     RoundShape s{box.l - lo, box.t - lo, box.r + hi, box.b + hi, 0, 0};
-    if (box.rx > 0)
-        s.rx = box.rx + (lo + hi) / 2.0;
-    if (box.ry > 0)
-        s.ry = box.ry + (lo + hi) / 2.0;
+    if (box.rx > 0) s.rx = box.rx + (lo + hi) / 2.0;
+    if (box.ry > 0) s.ry = box.ry + (lo + hi) / 2.0;
     return s;
 }
 
@@ -82,8 +75,7 @@ struct Sweep {
     bool all = true;
     double cx = 0, cy = 0, from = 0, extent = 0;
     bool has(int x, int y) const {
-        if (all)
-            return true;
+        if (all) return true;
         return ccwFrom(from, angleOf(cx, cy, x + 0.5, y + 0.5)) <= extent + 1e-9;
     }
 };
@@ -110,16 +102,13 @@ struct Figure {
 // The outline pixels of one row between outer and inner, in order.
 template <class F> void ringRow(const RoundShape &outer, const RoundShape &inner, int y, F &&f) {
     int a, b, c, d;
-    if (!outer.span(y, a, b))
-        return;
+    if (!outer.span(y, a, b)) return;
     if (!inner.span(y, c, d)) {
         f(a, b);
         return;
     }
-    if (a < c)
-        f(a, c);
-    if (d < b)
-        f(d, b);
+    if (a < c) f(a, c);
+    if (d < b) f(d, b);
 }
 
 // A one-pixel styled outline, walked round the figure so that the pattern runs
@@ -139,18 +128,14 @@ void styledRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
                     dots.push_back({ccwFrom(angleOf(cx, cy, x + 0.5, y + 0.5), start), x, y});
         });
     // ccwFrom(a, start) grows clockwise from the corner.
-    std::stable_sort(dots.begin(), dots.end(),
-                     [](const Dot &p, const Dot &q) { return p.key < q.key; });
+    std::stable_sort(dots.begin(), dots.end(), [](const Dot &p, const Dot &q) { return p.key < q.key; });
     int step = 0;
-    for (const Dot &d : dots)
-        penDot(*fg.cv, fg.penInk, *fg.pen, d.x, d.y, step);
+    for (const Dot &d : dots) penDot(*fg.cv, fg.penInk, *fg.pen, d.x, d.y, step);
 }
 
 void strokeRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, const Sweep &sweep) {
-    if (fg.penInk.none)
-        return;
-    bool styled =
-        fg.width == 1 && fg.pen->lopnStyle >= PS_DASH && fg.pen->lopnStyle <= PS_DASHDOTDOT;
+    if (fg.penInk.none) return;
+    bool styled = fg.width == 1 && fg.pen->lopnStyle >= PS_DASH && fg.pen->lopnStyle <= PS_DASHDOTDOT;
     if (styled) {
         styledRing(fg, outer, inner, sweep);
         return;
@@ -163,32 +148,27 @@ void strokeRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
                 return;
             }
             for (int x = x0; x < x1; ++x)
-                if (sweep.has(x, y))
-                    fg.cv->fillSpan(y, x, x + 1, fg.penInk, code);
+                if (sweep.has(x, y)) fg.cv->fillSpan(y, x, x + 1, fg.penInk, code);
         });
 }
 
 void fillInside(Figure &fg, const RoundShape &inside, const Sweep &sweep) {
-    if (fg.brushInk.none)
-        return;
+    if (fg.brushInk.none) return;
     int code = fg.cv->dc->state.rop2;
     for (int y = inside.t; y < inside.b; ++y) {
         int x0, x1;
-        if (!inside.span(y, x0, x1))
-            continue;
+        if (!inside.span(y, x0, x1)) continue;
         if (sweep.all) {
             fg.cv->fillSpan(y, x0, x1, fg.brushInk, code);
             continue;
         }
         for (int x = x0; x < x1; ++x)
-            if (sweep.has(x, y))
-                fg.cv->fillSpan(y, x, x + 1, fg.brushInk, code);
+            if (sweep.has(x, y)) fg.cv->fillSpan(y, x, x + 1, fg.brushInk, code);
     }
 }
 
 bool beginFigure(HDC hdc, Canvas &cv, Figure &fg, bool withBrush) {
-    if (!openCanvas(hdc, cv))
-        return false;
+    if (!openCanvas(hdc, cv)) return false;
     fg.cv = &cv;
     fg.pen = &currentPen(*cv.dc)->pen;
     fg.penInk = penInk(cv, *fg.pen);
@@ -213,13 +193,10 @@ RoundShape toSurface(const Canvas &cv, RoundShape s) {
 BOOL drawFigure(HDC hdc, RoundShape box, const Sweep *sweepIn, int xs, int ys, int xe, int ye) {
     Canvas cv;
     Figure fg;
-    if (!beginFigure(hdc, cv, fg, true))
-        return findDC(hdc) != nullptr;
+    if (!beginFigure(hdc, cv, fg, true)) return findDC(hdc) != nullptr;
     box = toSurface(cv, box);
     Sweep sweep;
-    if (sweepIn)
-        sweep =
-            sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
+    if (sweepIn) sweep = sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
     if (fg.width == 0) {
         // Without an outline the filled figure is one pixel smaller each way.
         RoundShape inside = box;
@@ -238,8 +215,7 @@ BOOL drawFigure(HDC hdc, RoundShape box, const Sweep *sweepIn, int xs, int ys, i
             for (double a : {sweep.from, sweep.from + sweep.extent}) {
                 double dx = std::cos(a), dy = -std::sin(a);
                 double k = 1 / std::sqrt((dx * dx) / (rx * rx) + (dy * dy) / (ry * ry));
-                POINT e{int(std::lround(sweep.cx - 0.5 + dx * k)),
-                        int(std::lround(sweep.cy - 0.5 + dy * k))};
+                POINT e{int(std::lround(sweep.cx - 0.5 + dx * k)), int(std::lround(sweep.cy - 0.5 + dy * k))};
                 int step = 0;
                 penLine(cv, fg.penInk, *fg.pen, c, e, step);
             }
@@ -258,28 +234,26 @@ using namespace w16::gdi;
 extern "C" {
 
 BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(
-        FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, 0, 0), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE,
+                         [&] { return drawFigure(hdc, roundShape(l, t, r, b, 0, 0), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
-    return guarded<BOOL>(FALSE, [&] {
-        return drawFigure(hdc, roundShape(l, t, r, b, ew, eh), nullptr, 0, 0, 0, 0);
-    });
+    return guarded<BOOL>(
+        FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, ew, eh), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
     return guarded<BOOL>(FALSE, [&] {
-        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), nullptr, 0,
-                          0, 0, 0);
+        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), nullptr, 0, 0, 0, 0);
     });
 }
 
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return guarded<BOOL>(FALSE, [&] {
         Sweep marker;
-        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), &marker,
-                          xs, ys, xe, ye);
+        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), &marker, xs, ys, xe,
+                          ye);
     });
 }
 
@@ -287,13 +261,10 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv;
         Figure fg;
-        if (!beginFigure(hdc, cv, fg, false))
-            return findDC(hdc) != nullptr;
-        if (fg.width == 0)
-            return TRUE;
+        if (!beginFigure(hdc, cv, fg, false)) return findDC(hdc) != nullptr;
+        if (fg.width == 0) return TRUE;
         RoundShape box = toSurface(cv, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)));
-        Sweep sweep =
-            sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
+        Sweep sweep = sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
         RoundShape outer = penOuter(box, fg.width, fg.insideFrame);
         strokeRing(fg, outer, outer.shrunk(fg.width), sweep);
         cv.finish();
@@ -302,13 +273,11 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 }
 
 BOOL Polygon(HDC hdc, const POINT *pts, int n) {
-    if (!pts || n < 2)
-        return FALSE;
+    if (!pts || n < 2) return FALSE;
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv;
         Figure fg;
-        if (!beginFigure(hdc, cv, fg, true))
-            return findDC(hdc) != nullptr;
+        if (!beginFigure(hdc, cv, fg, true)) return findDC(hdc) != nullptr;
         std::vector<POINT> p(pts, pts + n);
         int top = p[0].y, bottom = p[0].y;
         for (POINT &q : p) {
@@ -326,8 +295,7 @@ BOOL Polygon(HDC hdc, const POINT *pts, int n) {
                 xs.clear();
                 for (int i = 0; i < n; ++i) {
                     POINT a = p[size_t(i)], b = p[size_t((i + 1) % n)];
-                    if ((a.y <= sy) == (b.y <= sy))
-                        continue;
+                    if ((a.y <= sy) == (b.y <= sy)) continue;
                     xs.push_back(a.x + (sy - a.y) * (b.x - a.x) / double(b.y - a.y));
                 }
                 std::sort(xs.begin(), xs.end());

@@ -9,26 +9,22 @@ namespace {
 
 // Blends a glyph's coverage over the destination in the text colour.
 void blendGlyph(Canvas &cv, const Glyph &g, int penX, int baseline, uint32_t text) {
-    if (g.coverage.empty())
-        return;
+    if (g.coverage.empty()) return;
     int gx = penX + g.left, gy = baseline - g.top;
     RECT box{gx, gy, gx + g.width, gy + g.rows};
     const Surface &s = cv.surface;
     unsigned tr = (text >> 16) & 0xFF, tg = (text >> 8) & 0xFF, tb = text & 0xFF;
     for (const RECT &c : cv.clip.rects) {
         RECT part = rectIntersect(box, c);
-        if (rectEmpty(part))
-            continue;
+        if (rectEmpty(part)) continue;
         cv.touch(part);
         for (int y = part.top; y < part.bottom; ++y) {
             const uint8_t *cov = &g.coverage[size_t(y - gy) * g.width];
             for (int x = part.left; x < part.right; ++x) {
                 unsigned a = cov[x - gx];
-                if (a == 0)
-                    continue;
+                if (a == 0) continue;
                 if (s.mono()) {
-                    if (a >= 128)
-                        s.set(x, y, text);
+                    if (a >= 128) s.set(x, y, text);
                     continue;
                 }
                 uint32_t &d = s.row32(y)[x];
@@ -39,8 +35,7 @@ void blendGlyph(Canvas &cv, const Glyph &g, int penX, int baseline, uint32_t tex
                 auto mix = [a](unsigned from, unsigned to) {
                     return (from * (255 - a) + to * a + 127) / 255;
                 };
-                unsigned r = mix((d >> 16) & 0xFF, tr), gg = mix((d >> 8) & 0xFF, tg),
-                         b = mix(d & 0xFF, tb);
+                unsigned r = mix((d >> 16) & 0xFF, tr), gg = mix((d >> 8) & 0xFF, tg), b = mix(d & 0xFF, tb);
                 d = (r << 16) | (gg << 8) | b;
             }
         }
@@ -50,8 +45,7 @@ void blendGlyph(Canvas &cv, const Glyph &g, int penX, int baseline, uint32_t tex
 // Runs f(dc, font) for a context whose font can be realised; fail otherwise.
 template <class R, class F> R withFont(HDC hdc, R fail, F &&f) {
     DC *dc = findDC(hdc);
-    if (!dc)
-        return fail;
+    if (!dc) return fail;
     return guarded<R>(fail, [&]() -> R {
         RealFont *font = fontOf(*dc);
         return font ? f(*dc, *font) : fail;
@@ -68,8 +62,7 @@ HFONT addFont(const LOGFONT &lf) {
 
 RealFont *fontOf(const DC &dc) {
     const FontObject *f = findAs<FontObject>(dc.state.font, Kind::Font);
-    if (!f)
-        f = findAs<FontObject>(stockObject(SYSTEM_FONT), Kind::Font);
+    if (!f) f = findAs<FontObject>(stockObject(SYSTEM_FONT), Kind::Font);
     return realizeFont(f->font);
 }
 
@@ -114,22 +107,18 @@ using namespace w16::gdi;
 
 extern "C" {
 
-HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
-                 BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet,
-                 BYTE fbOutputPrecision, BYTE fbClipPrecision, BYTE fbQuality,
-                 BYTE fbPitchAndFamily, LPCSTR lpszFace) {
-    LOGFONT lf{
-        nHeight,          nWidth,      nEscapement, nOrientation,      fnWeight,        fbItalic,
-        fbUnderline,      fbStrikeOut, fbCharSet,   fbOutputPrecision, fbClipPrecision, fbQuality,
-        fbPitchAndFamily, {}};
-    if (lpszFace)
-        std::strncpy(lf.lfFaceName, lpszFace, LF_FACESIZE - 1);
+HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
+                 BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
+                 BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace) {
+    LOGFONT lf{nHeight,          nWidth,      nEscapement, nOrientation,      fnWeight,        fbItalic,
+               fbUnderline,      fbStrikeOut, fbCharSet,   fbOutputPrecision, fbClipPrecision, fbQuality,
+               fbPitchAndFamily, {}};
+    if (lpszFace) std::strncpy(lf.lfFaceName, lpszFace, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
 }
 
 HFONT CreateFontIndirect(const LOGFONT *lplf) {
-    if (!lplf)
-        return nullptr;
+    if (!lplf) return nullptr;
     return guarded<HFONT>(nullptr, [&] {
         LOGFONT lf = *lplf;
         lf.lfFaceName[LF_FACESIZE - 1] = 0;
@@ -138,8 +127,7 @@ HFONT CreateFontIndirect(const LOGFONT *lplf) {
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
-    if (!tm)
-        return FALSE;
+    if (!tm) return FALSE;
     return withFont<BOOL>(hdc, FALSE, [&](DC &, RealFont &f) -> BOOL {
         const FontMetrics &m = f.metrics();
         const LOGFONT &lf = f.logical();
@@ -172,8 +160,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
 }
 
 int GetTextFace(HDC hdc, int cb, LPSTR face) {
-    if (!face || cb <= 0)
-        return 0;
+    if (!face || cb <= 0) return 0;
     return withFont<int>(hdc, 0, [&](DC &, RealFont &f) {
         const std::string &name = f.family();
         int n = std::min(int(name.size()), cb - 1);
@@ -184,18 +171,15 @@ int GetTextFace(HDC hdc, int cb, LPSTR face) {
 }
 
 BOOL GetCharWidth(HDC hdc, UINT first, UINT last, int *widths) {
-    if (!widths || last < first || last > 0xFF)
-        return FALSE;
+    if (!widths || last < first || last > 0xFF) return FALSE;
     return withFont<BOOL>(hdc, FALSE, [&](DC &, RealFont &f) -> BOOL {
-        for (UINT c = first; c <= last; ++c)
-            widths[c - first] = f.advance(uint8_t(c));
+        for (UINT c = first; c <= last; ++c) widths[c - first] = f.advance(uint8_t(c));
         return TRUE;
     });
 }
 
 DWORD GetTextExtent(HDC hdc, LPCSTR s, int n) {
-    if (!s && n > 0)
-        return 0;
+    if (!s && n > 0) return 0;
     return withFont<DWORD>(hdc, 0, [&](DC &, RealFont &f) -> DWORD {
         int w = n > 0 ? f.textWidth(s, n) : 0;
         return DWORD(MAKELONG(w, f.metrics().height));
@@ -203,8 +187,7 @@ DWORD GetTextExtent(HDC hdc, LPCSTR s, int n) {
 }
 
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n) {
-    if (!s && n > 0)
-        return FALSE;
+    if (!s && n > 0) return FALSE;
     return withFont<BOOL>(hdc, FALSE, [&](DC &dcr, RealFont &f) -> BOOL {
         DC *dc = &dcr;
         n = std::max(n, 0);
@@ -230,8 +213,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n) {
         if (updateCP && (align & TA_CENTER) != TA_CENTER)
             dc->state.pos.x = (align & TA_RIGHT) ? x - width : x + width;
         Canvas cv;
-        if (!openCanvas(hdc, cv))
-            return TRUE;
+        if (!openCanvas(hdc, cv)) return TRUE;
         drawRun(cv, f, left + cv.offset.x, top + cv.offset.y, s, n);
         cv.finish();
         return TRUE;
