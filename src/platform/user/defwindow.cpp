@@ -12,12 +12,6 @@ namespace {
 
 constexpr int kBoxSize = 18;
 
-HWND topLevelOf(HWND h) {
-    Window *w = find(h);
-    while (w && w->parent) w = find(w->parent);
-    return w ? w->handle : nullptr;
-}
-
 RECT captionRect(const Window &w) {
     FrameMetrics m = frameMetrics(w);
     RECT r = windowRectOnScreen(w);

@@ -140,13 +140,7 @@ UINT GetMenuState(HMENU h, UINT id, UINT flags) {
 
 int GetMenuString(HMENU h, UINT id, LPSTR buf, int cbMax, UINT flags) {
     MenuItem *item = locate(h, id, flags);
-    if (!buf || cbMax <= 0) return 0;
-    buf[0] = '\0';
-    if (!item) return 0;
-    int n = std::min<int>(static_cast<int>(item->text.size()), cbMax - 1);
-    std::memcpy(buf, item->text.data(), static_cast<size_t>(n));
-    buf[n] = '\0';
-    return n;
+    return copyText(buf, cbMax, item ? item->text : std::string());
 }
 
 BOOL CheckMenuItem(HMENU h, UINT id, UINT check) {

@@ -105,17 +105,6 @@ LRESULT popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void ensurePopupClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = popupProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kPopupClass;
-    registered = RegisterClass(&wc) != 0;
-}
-
 void repaintBar() {
     Window *f = find(t.frame);
     if (!f) return;
@@ -171,7 +160,7 @@ void openPopup(int index, bool selectFirst) {
     ReleaseDC(t.frame, hdc);
     RECT fr = windowRectOnScreen(*f);
     RECT ir = barItemRects(*f)[index];
-    ensurePopupClass();
+    registerOwnClass(kPopupClass, popupProc, CS_SAVEBITS);
     t.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height,
                            t.frame, nullptr, nullptr, nullptr);
     if (selectFirst)

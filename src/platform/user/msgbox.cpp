@@ -116,22 +116,6 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void ensureClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = boxProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kBoxClass;
-    registered = RegisterClass(&wc) != 0;
-}
-
-HWND topLevelOf(HWND h) {
-    Window *w = find(h);
-    while (w && w->parent) w = find(w->parent);
-    return w ? w->handle : nullptr;
-}
-
 SIZE textSize(const char *s) {
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
@@ -157,7 +141,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     if (!text) text = "";
     if (!title) title = "Error";
     trace::line("messagebox " + quoted(title) + " " + quoted(text));
-    ensureClass();
+    registerOwnClass(kBoxClass, boxProc, 0);
     SIZE ts = textSize(text), cs = textSize(title);
     bool icon = (style & 0xF0) == MB_ICONHAND;
     int clientW = std::max({ts.cx + 2 * kMargin + (icon ? kIcon + kMargin : 0), kButtonW + 2 * kMargin, cs.cx + 60});

@@ -88,6 +88,13 @@ int menuBarItemAt(HWND frame, POINT screenPt);
 // The queue: modal loops take their input here, dispatching everything else.
 bool nextMessage(MSG &msg, bool wait);
 
+// The top-level window a window belongs to.
+HWND topLevelOf(HWND hwnd);
+// Copies text into a caller's buffer of cbMax characters; the count copied.
+int copyText(LPSTR buf, int cbMax, const std::string &text);
+// Registers, once, a class of the window manager's own (menus, boxes).
+void registerOwnClass(const char *name, WNDPROC proc, UINT style);
+
 // Drawing helpers for the layer's own windows.
 void drawMnemonicText(HDC hdc, int x, int y, const std::string &text, COLORREF color);
 int mnemonicTextWidth(HDC hdc, const std::string &text);

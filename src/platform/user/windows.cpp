@@ -171,6 +171,30 @@ void bringToFront(Window &w) {
     layoutChanged();
 }
 
+HWND topLevelOf(HWND h) {
+    Window *w = find(h);
+    while (w && w->parent) w = find(w->parent);
+    return w ? w->handle : nullptr;
+}
+
+int copyText(LPSTR buf, int cbMax, const std::string &text) {
+    if (!buf || cbMax <= 0) return 0;
+    int n = std::min<int>(static_cast<int>(text.size()), cbMax - 1);
+    std::memcpy(buf, text.data(), static_cast<size_t>(n));
+    buf[n] = '\0';
+    return n;
+}
+
+void registerOwnClass(const char *name, WNDPROC proc, UINT style) {
+    if (findClass(name)) return;
+    WNDCLASS wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClass(&wc);
+}
+
 void activate(HWND hwnd) {
     State &s = state();
     if (s.active == hwnd) return;
@@ -480,13 +504,7 @@ void SetWindowText(HWND hwnd, LPCSTR text) {
 
 int GetWindowText(HWND hwnd, LPSTR buf, int cbMax) {
     Window *w = find(hwnd);
-    if (!buf || cbMax <= 0) return 0;
-    buf[0] = '\0';
-    if (!w) return 0;
-    int n = std::min<int>(static_cast<int>(w->title.size()), cbMax - 1);
-    std::memcpy(buf, w->title.data(), static_cast<size_t>(n));
-    buf[n] = '\0';
-    return n;
+    return copyText(buf, cbMax, w ? w->title : std::string());
 }
 
 LONG GetWindowLong(HWND hwnd, int index) {
