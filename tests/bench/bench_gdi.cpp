@@ -51,19 +51,20 @@ void setBytes(benchmark::State &state, size_t bytes) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
+// memcpy of the bytes a copy of so many pixels writes.
+void BM_Memcpy(benchmark::State &state, size_t pixels) {
+    std::vector<uint32_t> a(pixels, 1), b(pixels);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), pixels * 4);
+        benchmark::ClobberMemory();
+    }
+    setBytes(state, pixels * 4);
+}
+
 void BM_Page_BitBltSrcCopy(benchmark::State &state) {
     Surface src(kPageW, kPageH, false), dst(kPageW, kPageH, false);
     for (auto _ : state) BitBlt(dst.dc, 0, 0, kPageW, kPageH, src.dc, 0, 0, SRCCOPY);
     setBytes(state, size_t(kPageW) * kPageH * 4);
-}
-
-void BM_Page_Memcpy(benchmark::State &state) {
-    std::vector<uint32_t> a(size_t(kPageW) * kPageH, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    setBytes(state, a.size() * 4);
 }
 
 void BM_Page_Pixman(benchmark::State &state) {
@@ -85,15 +86,6 @@ void BM_Card_MaskedTwoPass(benchmark::State &state) {
     setBytes(state, size_t(kCardW) * kCardH * 4);
 }
 
-void BM_Card_Memcpy(benchmark::State &state) {
-    std::vector<uint32_t> a(size_t(kCardW) * kCardH, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    setBytes(state, a.size() * 4);
-}
-
 // The same result in one pass: the image over the destination through a 1-bit mask.
 void BM_Card_PixmanMasked(benchmark::State &state) {
     PixmanImage image(kCardW, kCardH, PIXMAN_x8r8g8b8), mask(kCardW, kCardH, PIXMAN_a1),
@@ -113,15 +105,6 @@ void BM_Glyph_MonoToColour(benchmark::State &state) {
     setBytes(state, size_t(kGlyphW) * kGlyphH * 4);
 }
 
-void BM_Glyph_Memcpy(benchmark::State &state) {
-    std::vector<uint32_t> a(size_t(kGlyphW) * kGlyphH, 1), b(a.size());
-    for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), a.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    setBytes(state, a.size() * 4);
-}
-
 // pixman needs two steps for it: the background, then the text colour through the glyph as a mask.
 void BM_Glyph_Pixman(benchmark::State &state) {
     PixmanImage mask(kGlyphW, kGlyphH, PIXMAN_a1), dst(kPageW, kPageH, PIXMAN_x8r8g8b8);
@@ -139,13 +122,13 @@ void BM_Glyph_Pixman(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_Page_BitBltSrcCopy);
-BENCHMARK(BM_Page_Memcpy);
+BENCHMARK_CAPTURE(BM_Memcpy, Page, size_t(kPageW) * kPageH);
 BENCHMARK(BM_Page_Pixman);
 BENCHMARK(BM_Card_MaskedTwoPass);
-BENCHMARK(BM_Card_Memcpy);
+BENCHMARK_CAPTURE(BM_Memcpy, Card, size_t(kCardW) * kCardH);
 BENCHMARK(BM_Card_PixmanMasked);
 BENCHMARK(BM_Glyph_MonoToColour);
-BENCHMARK(BM_Glyph_Memcpy);
+BENCHMARK_CAPTURE(BM_Memcpy, Glyph, size_t(kGlyphW) * kGlyphH);
 BENCHMARK(BM_Glyph_Pixman);
 
 BENCHMARK_MAIN();
