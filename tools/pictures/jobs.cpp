@@ -143,7 +143,7 @@ Built icons(const Sources& src) {
     Rgba active = renderSvg(src["icons.svg"], "", width, 30);
     Rgba both(width, 60);
     paste(both, active, 0, 0);
-    paste(both, dimmed(active, 225, 0.5), 0, 30);
+    paste(both, dimmed(active, 205, 0.55), 0, 30);
     Indexed picture = quantiseMasked(both, {0x40, 0x40, 0x48});
     Built b = finish("ICONS.PCX", picture,
                      "icons.svg as the upper row (active), the same greyed as the lower row (dimmed); columns Help 0..51, "
