@@ -33,8 +33,9 @@ const int kHeaderSize = 128;
 const int kPaletteSize = 768; // the 256 colours at the end of an 8-bit file
 const UINT kChunkSize = 32000;
 const int kRowBufferSize = 768;
-// Larger pictures are refused; the program's biggest is one screen.
-const DWORD kMaxImageBytes = 4u << 20;
+// Larger pictures are refused; the program's biggest, a colouring picture
+// of 1200 by 1576 black and white pixels, takes 236 KB.
+const DWORD kMaxImageBytes = 1u << 20;
 
 WORD Word(const BYTE *at) { return static_cast<WORD>(at[0] | (at[1] << 8)); }
 
