@@ -201,14 +201,14 @@ Built coloringMascot(const Sources& src, const Mascot& m) {
                                   composition);
     Bilevel page = threshold(image);
     Built b = finish(m.coloring, page, "line art for colouring: " + composition + " (.deco-" + m.colour + ")");
-    b.previews.push_back(preview(m.coloring, toRgba(page)));
+    b.previews.push_back(preview(std::string(m.coloring) + " (a quarter size)", shrunk(toRgba(page), 4)));
     return b;
 }
 
 Built coloringBeads(const Sources& src) {
     Bilevel page = threshold(renderSvg(src["coloring-beads.svg"], "", kColoringWidth, kColoringHeight));
     Built b = finish("REXO5.PCX", page, "line art for colouring: coloring-beads.svg");
-    b.previews.push_back(preview("REXO5.PCX", toRgba(page)));
+    b.previews.push_back(preview("REXO5.PCX (a quarter size)", shrunk(toRgba(page), 4)));
     return b;
 }
 
@@ -245,13 +245,12 @@ std::vector<Job> pictureJobs() {
     std::vector<Job> jobs = {
         {"nbkspl.PCX", splash},          {"nbkmenu.PCX", menu},         {"NBKBRD1.PCX", board1},
         {"NBKBRD2.PCX", board2},         {"DIGITS.PCX", digits},        {"ICONS.PCX", icons},
-        {"THINCARD.PCX", cards},         {"BEADS.PCX", beads},          {"REXO5.PCX", coloringBeads},
-        {"PARENTS.TXT", parentsText},
+        {"THINCARD.PCX", cards},         {"BEADS.PCX", beads},          {"PARENTS.TXT", parentsText},
     };
-    for (const Mascot& m : mascots()) {
-        jobs.push_back({m.file, [&m](const Sources& s) { return mascotSheet(s, m); }});
+    for (const Mascot& m : mascots()) jobs.push_back({m.file, [&m](const Sources& s) { return mascotSheet(s, m); }});
+    for (const Mascot& m : mascots())
         jobs.push_back({m.coloring, [&m](const Sources& s) { return coloringMascot(s, m); }});
-    }
+    jobs.push_back({"REXO5.PCX", coloringBeads});
     return jobs;
 }
 

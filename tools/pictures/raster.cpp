@@ -137,6 +137,19 @@ void composite(Rgba& dst, const Rgba& src, int x, int y) {
         }
 }
 
+Rgba shrunk(const Rgba& src, int factor) {
+    Rgba out(src.width / factor, src.height / factor);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = 0;
+                for (int j = 0; j < factor; ++j)
+                    for (int i = 0; i < factor; ++i) sum += src.at(x * factor + i, y * factor + j)[c];
+                out.at(x, y)[c] = uint8_t(sum / unsigned(factor * factor));
+            }
+    return out;
+}
+
 Rgba dimmed(const Rgba& src, uint8_t toward, double amount) {
     Rgba out = src;
     for (size_t i = 0; i < out.px.size(); i += 4) {

@@ -48,6 +48,8 @@ Rgba crop(const Rgba& src, int x, int y, int w, int h);
 void paste(Rgba& dst, const Rgba& src, int x, int y);
 // Draws src over dst with alpha blending.
 void composite(Rgba& dst, const Rgba& src, int x, int y);
+// Averages each square of factor by factor pixels into one.
+Rgba shrunk(const Rgba& src, int factor);
 // Turns every pixel to grey and moves it toward `toward` by `amount` (0 to 1).
 Rgba dimmed(const Rgba& src, uint8_t toward, double amount);
 
