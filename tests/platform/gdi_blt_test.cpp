@@ -205,6 +205,18 @@ TEST(GdiBlt, CreateDIBitmapReadsBottomUpRowsThroughTheColourTable) {
         DeleteDC(dc);
         DeleteObject(bm);
     }
+    // One bit a pixel into a colour context: colours from the table, not monochrome.
+    std::vector<uint8_t> data = dib(3, 1, 1, {kRed, kBlue}, {{1, 0, 1}});
+    auto *info = reinterpret_cast<const BITMAPINFO *>(data.data());
+    HBITMAP bm = CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT,
+                                data.data() + sizeof(BITMAPINFOHEADER) + 8, info, DIB_RGB_COLORS);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bm);
+    EXPECT_EQ(GetPixel(dc, 0, 0), kBlue);
+    EXPECT_EQ(GetPixel(dc, 1, 0), kRed);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bm);
 }
 
 TEST(GdiBlt, LoadBitmapKeepsOneBitPicturesMonochrome) {

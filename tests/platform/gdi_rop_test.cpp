@@ -85,7 +85,9 @@ TEST(GdiRop, EveryCodeMonochromeFromColourAndMonochrome) {
 TEST(GdiRop, LongUnalignedRowsFollowTheTable) {
     const int w = 29, sx = 3;
     Canvas dst(w, 1), colourSrc(sx + w, 1), monoSrc(sx + w, 1, true);
-    auto colourAt = [](int x, int salt) { return RGB((x * 37 + salt) & 255, (x * 91 + 3 * salt) & 255, (x * 53) & 255); };
+    auto colourAt = [](int x, int salt) {
+        return RGB((x * 37 + salt) & 255, (x * 91 + 3 * salt) & 255, (x * 53) & 255);
+    };
     for (int x = 0; x < sx + w; ++x) {
         SetPixel(colourSrc.dc(), x, 0, colourAt(x, 17));
         SetPixel(monoSrc.dc(), x, 0, (x * 5 + x / 3) % 3 ? RGB(255, 255, 255) : 0);
@@ -104,8 +106,8 @@ TEST(GdiRop, LongUnalignedRowsFollowTheTable) {
                 COLORREF want = RGB(truthByte(code, GetRValue(brush), GetRValue(sp), GetRValue(dp)),
                                     truthByte(code, GetGValue(brush), GetGValue(sp), GetGValue(dp)),
                                     truthByte(code, GetBValue(brush), GetBValue(sp), GetBValue(dp)));
-                ASSERT_EQ(dst.at(x, 0), want) << (src == &monoSrc ? "mono" : "colour") << " source, code "
-                                              << code << ", pixel " << x;
+                ASSERT_EQ(dst.at(x, 0), want)
+                    << (src == &monoSrc ? "mono" : "colour") << " source, code " << code << ", pixel " << x;
             }
         }
 }

@@ -20,8 +20,8 @@ const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kBlue = RGB(0
 const char kPrompt[] = "Please click on your choice.";
 
 HFONT programFont(int height, int weight) {
-    return CreateFont(-height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    return CreateFont(-height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
 }
 
 TEXTMETRIC metrics(HDC dc) {
@@ -92,9 +92,9 @@ TEST(GdiText, DefaultFaceFiguresForTheFontTable) {
     struct Row {
         int height, weight, tmHeight, internal, external, promptWidth;
     } table[] = {
-        {14, 400, 22, 8, 0, 176},  {18, 400, 29, 11, 0, 227}, {24, 400, 38, 14, 0, 300},
+        {14, 400, 22, 8, 0, 176},  {18, 400, 29, 11, 0, 227},  {24, 400, 38, 14, 0, 300},
         {32, 400, 52, 20, 0, 406}, {64, 700, 103, 39, 0, 840}, {14, 700, 22, 8, 0, 187},
-        {18, 700, 29, 11, 0, 239}, {24, 700, 38, 14, 0, 317}, {32, 700, 52, 20, 0, 420},
+        {18, 700, 29, 11, 0, 239}, {24, 700, 38, 14, 0, 317},  {32, 700, 52, 20, 0, 420},
     };
     for (const Row &r : table) {
         Selected font(c.dc(), programFont(r.height, r.weight));
@@ -224,8 +224,8 @@ TEST(GdiText, AlignmentPlacesTheCellAroundThePoint) {
         SetTextAlign(c.dc(), k.align);
         TextOut(c.dc(), 100, 30, "Score", 5);
         RECT got = inkBox(c, kWhite);
-        EXPECT_TRUE(sameRect(got, k.cell)) << "align " << k.align << ": " << got.left << "," << got.top
-                                           << "," << got.right << "," << got.bottom;
+        EXPECT_TRUE(sameRect(got, k.cell)) << "align " << k.align << ": " << got.left << "," << got.top << ","
+                                           << got.right << "," << got.bottom;
     }
 }
 

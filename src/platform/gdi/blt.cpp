@@ -35,16 +35,19 @@ void combine(Canvas &cv, RECT dest, const SourceView *src, const Ink &pat, uint8
     }
     if (rectEmpty(dest)) return;
     SourceView local;
-    OwnedSurface *copy = nullptr;
-    std::unique_ptr<OwnedSurface> holder;
+    std::unique_ptr<OwnedSurface> copy;
     if (src && src->surface->bits == cv.surface.bits) {
         // Copying within one surface: read from a snapshot, so overlap is harmless.
+        const Surface &ss = *src->surface;
         int w = dest.right - dest.left, h = dest.bottom - dest.top;
-        holder = std::make_unique<OwnedSurface>(w, h, src->surface->bpp);
-        copy = holder.get();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                copy->surface.set(x, y, src->surface->get(dest.left + x + src->dx, dest.top + y + src->dy));
+        copy = std::make_unique<OwnedSurface>(w, h, ss.bpp);
+        for (int y = 0; y < h; ++y) {
+            int sx = dest.left + src->dx, sy = dest.top + y + src->dy;
+            if (ss.mono())
+                for (int x = 0; x < w; ++x) copy->surface.set(x, y, ss.get(sx + x, sy));
+            else
+                std::memcpy(copy->surface.row32(y), ss.row32(sy) + sx, size_t(w) * 4);
+        }
         local = *src;
         local.surface = &copy->surface;
         local.dx = -dest.left;

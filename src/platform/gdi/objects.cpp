@@ -72,11 +72,16 @@ void makeAllStock() {
     gDefaultBitmap = static_cast<HBITMAP>(makeStock(std::move(bm)));
 }
 
-void ensureStock() {
+// Made on first use; reached from calls that cannot fail, so it throws nothing
+// (without memory the stock objects are simply missing).
+void ensureStock() noexcept {
     static bool made = false;
     if (made) return;
     made = true;
-    makeAllStock();
+    try {
+        makeAllStock();
+    } catch (...) {
+    }
 }
 
 bool stateUses(const DCState &s, HGDIOBJ h) {

@@ -68,9 +68,7 @@ bool combineByCode(uint32_t *d, const uint32_t *s, int w, uint8_t code) {
     case 0x88: combineRow(d, s, w, [](auto a, auto b) { return a & b; }); return true;
     case 0x66: combineRow(d, s, w, [](auto a, auto b) { return a ^ b; }); return true;
     case 0x22: combineRow(d, s, w, [](auto a, auto b) { return a & ~b; }); return true;
-    case 0x33:
-        combineRow(d, s, w, [](auto, auto b) { return ~b & kColorBits; });
-        return true;
+    case 0x33: combineRow(d, s, w, [](auto, auto b) { return ~b & kColorBits; }); return true;
     default: return false;
     }
 }
@@ -83,8 +81,10 @@ bool colorFromColor(const Surface &dst, const RECT &r, const SourceView &src, ui
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t *d = dst.row32(y) + r.left;
         const uint32_t *s = src.surface->row32(y + src.dy) + r.left + src.dx;
-        if (code == 0xCC) std::memmove(d, s, size_t(w) * 4);
-        else combineByCode(d, s, w, code);
+        if (code == 0xCC)
+            std::memmove(d, s, size_t(w) * 4);
+        else
+            combineByCode(d, s, w, code);
     }
     return true;
 }
