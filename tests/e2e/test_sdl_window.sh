@@ -43,7 +43,7 @@ done <<'POINTS'
 100 10 000080 the active caption
 300 29 FFFFFF the menu bar
 64 200 000000 the main window's border
-320 240 FFFFFF the main window
+575 449 000000 the main window's border, bottom right
 POINTS
 
 xdotool mousemove --window "$wid" 17 29 click 1
