@@ -267,3 +267,25 @@ TEST(GdiShapes, HatchedBrushGapsFollowTheBackgroundMode) {
     EXPECT_EQ(picture(c)[3], "........") << "gaps in the background colour";
     DeleteObject(hatch);
 }
+
+TEST(GdiShapes, ExtremeCoordinatesAreClippedSafely) {
+    const int big = 2000000000;
+    Canvas c(4, 3), src(4, 3);
+    Selected brush(c.dc(), GetStockObject(BLACK_BRUSH));
+    SelectObject(c.dc(), GetStockObject(NULL_PEN));
+    EXPECT_TRUE(Rectangle(c.dc(), -big, -big, big, big));
+    EXPECT_EQ(picture(c), (Rows{"####", "####", "####"}));
+    c.fill(kWhite);
+    SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+    Ellipse(c.dc(), -big, -big, big, big);
+    MoveTo(c.dc(), -big, 1);
+    LineTo(c.dc(), big, 1);
+    EXPECT_EQ(picture(c)[1], "####");
+    EXPECT_TRUE(BitBlt(c.dc(), -big, -big, big, big, src.dc(), big, big, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, big, big, src.dc(), -big, 0, 4, 3, SRCCOPY));
+    EXPECT_TRUE(TextOut(c.dc(), -big, big, "x", 1));
+    RECT r{-big, -big, big, big};
+    EXPECT_EQ(IntersectClipRect(c.dc(), -big, -big, big, big), SIMPLEREGION);
+    FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(picture(c), (Rows{"....", "....", "...."}));
+}

@@ -138,6 +138,7 @@ using namespace w16::gdi;
 extern "C" {
 
 BOOL BitBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, DWORD rop) {
+    x = limited(x), y = limited(y), w = limited(w), h = limited(h), sx = limited(sx), sy = limited(sy);
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         uint8_t code = ropCode(rop);
         Canvas cv;
@@ -178,6 +179,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
 
 BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh,
                 DWORD rop) {
+    x = limited(x), y = limited(y), w = limited(w), h = limited(h);
+    sx = limited(sx), sy = limited(sy), sw = limited(sw), sh = limited(sh);
     uint8_t code = ropCode(rop);
     if (!ropUsesSource(code) || (w == sw && h == sh && w > 0 && h > 0))
         return BitBlt(hdcDest, x, y, w, h, hdcSrc, sx, sy, rop);

@@ -13,6 +13,7 @@ int regionType(const Region &r) {
 }
 
 RECT toDevice(const DC &dc, int l, int t, int r, int b) {
+    l = limited(l), t = limited(t), r = limited(r), b = limited(b);
     POINT o = logicalOffset(dc.state);
     return RECT{l + o.x, t + o.y, r + o.x, b + o.y};
 }
@@ -36,6 +37,7 @@ extern "C" {
 HRGN CreateRectRgn(int l, int t, int r, int b) {
     return guarded<HRGN>(nullptr, [&] {
         auto rgn = std::make_unique<RegionObject>();
+        l = limited(l), t = limited(t), r = limited(r), b = limited(b);
         if (r < l) std::swap(l, r);
         if (b < t) std::swap(t, b);
         rgn->region = Region::of(RECT{l, t, r, b});
@@ -104,7 +106,7 @@ int GetClipBox(HDC hdc, LPRECT lprc) {
 BOOL PtVisible(HDC hdc, int x, int y) {
     return guarded<BOOL>(FALSE, [&] {
         Canvas cv;
-        return openCanvas(hdc, cv) && cv.visible(x + cv.offset.x, y + cv.offset.y);
+        return openCanvas(hdc, cv) && cv.visible(limited(x) + cv.offset.x, limited(y) + cv.offset.y);
     });
 }
 

@@ -137,11 +137,11 @@ int SetMapMode(HDC hdc, int mode) { return mode == MM_TEXT ? setAttr(hdc, &DCSta
 int GetMapMode(HDC hdc) { return getAttr(hdc, &DCState::mapMode, 0); }
 
 DWORD SetViewportOrg(HDC hdc, int x, int y) {
-    return packed(setAttr(hdc, &DCState::viewportOrg, POINT{x, y}, POINT{0, 0}));
+    return packed(setAttr(hdc, &DCState::viewportOrg, limited(POINT{x, y}), POINT{0, 0}));
 }
 DWORD GetViewportOrg(HDC hdc) { return packed(getAttr(hdc, &DCState::viewportOrg, POINT{0, 0})); }
 DWORD SetWindowOrg(HDC hdc, int x, int y) {
-    return packed(setAttr(hdc, &DCState::windowOrg, POINT{x, y}, POINT{0, 0}));
+    return packed(setAttr(hdc, &DCState::windowOrg, limited(POINT{x, y}), POINT{0, 0}));
 }
 
 int SetROP2(HDC hdc, int mode) {

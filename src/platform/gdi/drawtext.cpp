@@ -92,6 +92,7 @@ int DrawText(HDC hdc, LPCSTR s, int cb, LPRECT rc, UINT fmt) {
         RealFont *f = fontOf(*dc);
         if (!f) return 0;
         int n = cb < 0 ? int(std::strlen(s)) : cb;
+        *rc = limited(*rc);
         bool single = fmt & DT_SINGLELINE;
         int boxWidth = rc->right - rc->left;
         std::vector<Line> lines;

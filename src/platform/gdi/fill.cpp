@@ -7,7 +7,8 @@
 namespace w16::gdi {
 namespace {
 
-RECT toSurface(const Canvas &cv, const RECT &r) {
+RECT toSurface(const Canvas &cv, const RECT &given) {
+    RECT r = limited(given);
     return RECT{r.left + cv.offset.x, r.top + cv.offset.y, r.right + cv.offset.x, r.bottom + cv.offset.y};
 }
 
@@ -115,7 +116,7 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type) {
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         Canvas cv;
         if (!openCanvas(hdc, cv)) return FALSE;
-        int sx = x + cv.offset.x, sy = y + cv.offset.y;
+        int sx = limited(x) + cv.offset.x, sy = limited(y) + cv.offset.y;
         if (!cv.visible(sx, sy)) return FALSE;
         uint32_t target = cv.pixelFor(c);
         const Surface &s = cv.surface;
@@ -140,7 +141,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     return guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
         Canvas cv;
         if (!openCanvas(hdc, cv)) return CLR_INVALID;
-        int sx = x + cv.offset.x, sy = y + cv.offset.y;
+        int sx = limited(x) + cv.offset.x, sy = limited(y) + cv.offset.y;
         if (!cv.visible(sx, sy)) return CLR_INVALID;
         return colorOf(cv.surface.get(sx, sy));
     });
@@ -150,7 +151,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c) {
     return guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
         Canvas cv;
         if (!openCanvas(hdc, cv)) return CLR_INVALID;
-        int sx = x + cv.offset.x, sy = y + cv.offset.y;
+        int sx = limited(x) + cv.offset.x, sy = limited(y) + cv.offset.y;
         if (!cv.visible(sx, sy)) return CLR_INVALID;
         uint32_t p = cv.pixelFor(c);
         cv.plot(sx, sy, p, R2_COPYPEN);

@@ -167,6 +167,15 @@ HandleTable<DC> &dcs();
 DC *findDC(HDC h);
 bool objectInUse(HGDIOBJ h); // selected into some context
 
+// Coordinates are kept well inside int range, so sums cannot overflow; no
+// surface comes near the limit.
+constexpr int kCoordLimit = 1 << 20;
+inline int limited(int v) { return v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v; }
+inline RECT limited(const RECT &r) {
+    return RECT{limited(r.left), limited(r.top), limited(r.right), limited(r.bottom)};
+}
+inline POINT limited(POINT p) { return POINT{limited(p.x), limited(p.y)}; }
+
 // Offset from logical to device coordinates.
 inline POINT logicalOffset(const DCState &s) {
     return POINT{s.viewportOrg.x - s.windowOrg.x, s.viewportOrg.y - s.windowOrg.y};

@@ -151,7 +151,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
         if (!openCanvas(hdc, cv)) return TRUE;
         const LOGPEN &pen = currentPen(*dc)->pen;
         Ink ink = penInk(cv, pen);
-        POINT a{from.x + cv.offset.x, from.y + cv.offset.y}, b{x + cv.offset.x, y + cv.offset.y};
+        POINT a{limited(from.x) + cv.offset.x, limited(from.y) + cv.offset.y};
+        POINT b{limited(x) + cv.offset.x, limited(y) + cv.offset.y};
         penLine(cv, ink, pen, a, b, dc->styleStep);
         cv.finish();
         return TRUE;
@@ -167,8 +168,8 @@ BOOL Polyline(HDC hdc, const POINT *pts, int n) {
         Ink ink = penInk(cv, pen);
         int step = 0;
         for (int i = 1; i < n; ++i) {
-            POINT a{pts[i - 1].x + cv.offset.x, pts[i - 1].y + cv.offset.y};
-            POINT b{pts[i].x + cv.offset.x, pts[i].y + cv.offset.y};
+            POINT a{limited(pts[i - 1].x) + cv.offset.x, limited(pts[i - 1].y) + cv.offset.y};
+            POINT b{limited(pts[i].x) + cv.offset.x, limited(pts[i].y) + cv.offset.y};
             penLine(cv, ink, pen, a, b, step);
         }
         cv.finish();

@@ -43,11 +43,20 @@ struct RoundShape {
 };
 
 RoundShape roundShape(int l, int t, int r, int b, int ew, int eh) {
+    l = limited(l), t = limited(t), r = limited(r), b = limited(b);
     if (r < l) std::swap(l, r);
     if (b < t) std::swap(t, b);
-    ew = std::min(std::abs(ew), r - l);
-    eh = std::min(std::abs(eh), b - t);
+    ew = std::min(std::abs(limited(ew)), r - l);
+    eh = std::min(std::abs(limited(eh)), b - t);
     return RoundShape{l, t, r, b, ew / 2.0, eh / 2.0};
+}
+
+// An ellipse: corners as large as the box.
+RoundShape ellipseShape(int l, int t, int r, int b) {
+    RoundShape s = roundShape(l, t, r, b, 0, 0);
+    s.rx = (s.r - s.l) / 2.0;
+    s.ry = (s.b - s.t) / 2.0;
+    return s;
 }
 
 // The pen's outer shape for a figure: inside the box for PS_INSIDEFRAME and
@@ -91,6 +100,13 @@ Sweep sweepOf(const RoundShape &s, int xs, int ys, int xe, int ye) {
     return w;
 }
 
+// The rows [top, bottom) of a shape that can show in the canvas.
+void visibleRows(const Canvas &cv, int t, int b, int &top, int &bottom) {
+    RECT c = cv.clip.bounds();
+    top = std::max(t, c.top);
+    bottom = std::min(b, c.bottom);
+}
+
 struct Figure {
     Canvas *cv;
     const LOGPEN *pen;
@@ -121,7 +137,10 @@ void styledRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
     std::vector<Dot> dots;
     double cx = (outer.l + outer.r) / 2.0, cy = (outer.t + outer.b) / 2.0;
     double start = angleOf(cx, cy, outer.l + 0.5, outer.t + 0.5);
-    for (int y = outer.t; y < outer.b; ++y)
+    // The whole outline keeps the pattern's phase; a huge one is cut to the clip.
+    int top = outer.t, bottom = outer.b;
+    if (bottom - top > 8192) visibleRows(*fg.cv, outer.t, outer.b, top, bottom);
+    for (int y = top; y < bottom; ++y)
         ringRow(outer, inner, y, [&](int x0, int x1) {
             for (int x = x0; x < x1; ++x)
                 if (sweep.has(x, y))
@@ -133,6 +152,17 @@ void styledRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
     for (const Dot &d : dots) penDot(*fg.cv, fg.penInk, *fg.pen, d.x, d.y, step);
 }
 
+// Pixels [x0, x1) of row y that lie in the sweep.
+void sweepSpan(Figure &fg, const Sweep &sweep, int y, int x0, int x1, const Ink &ink, int code) {
+    if (sweep.all) {
+        fg.cv->fillSpan(y, x0, x1, ink, code);
+        return;
+    }
+    RECT c = fg.cv->clip.bounds();
+    for (int x = std::max(x0, c.left); x < std::min(x1, c.right); ++x)
+        if (sweep.has(x, y)) fg.cv->fillSpan(y, x, x + 1, ink, code);
+}
+
 void strokeRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, const Sweep &sweep) {
     if (fg.penInk.none) return;
     bool styled = fg.width == 1 && fg.pen->lopnStyle >= PS_DASH && fg.pen->lopnStyle <= PS_DASHDOTDOT;
@@ -140,30 +170,19 @@ void strokeRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
         styledRing(fg, outer, inner, sweep);
         return;
     }
-    int code = fg.cv->dc->state.rop2;
-    for (int y = outer.t; y < outer.b; ++y)
-        ringRow(outer, inner, y, [&](int x0, int x1) {
-            if (sweep.all) {
-                fg.cv->fillSpan(y, x0, x1, fg.penInk, code);
-                return;
-            }
-            for (int x = x0; x < x1; ++x)
-                if (sweep.has(x, y)) fg.cv->fillSpan(y, x, x + 1, fg.penInk, code);
-        });
+    int code = fg.cv->dc->state.rop2, top, bottom;
+    visibleRows(*fg.cv, outer.t, outer.b, top, bottom);
+    for (int y = top; y < bottom; ++y)
+        ringRow(outer, inner, y, [&](int x0, int x1) { sweepSpan(fg, sweep, y, x0, x1, fg.penInk, code); });
 }
 
 void fillInside(Figure &fg, const RoundShape &inside, const Sweep &sweep) {
     if (fg.brushInk.none) return;
-    int code = fg.cv->dc->state.rop2;
-    for (int y = inside.t; y < inside.b; ++y) {
+    int code = fg.cv->dc->state.rop2, top, bottom;
+    visibleRows(*fg.cv, inside.t, inside.b, top, bottom);
+    for (int y = top; y < bottom; ++y) {
         int x0, x1;
-        if (!inside.span(y, x0, x1)) continue;
-        if (sweep.all) {
-            fg.cv->fillSpan(y, x0, x1, fg.brushInk, code);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x)
-            if (sweep.has(x, y)) fg.cv->fillSpan(y, x, x + 1, fg.brushInk, code);
+        if (inside.span(y, x0, x1)) sweepSpan(fg, sweep, y, x0, x1, fg.brushInk, code);
     }
 }
 
@@ -196,7 +215,9 @@ BOOL drawFigure(HDC hdc, RoundShape box, const Sweep *sweepIn, int xs, int ys, i
     if (!beginFigure(hdc, cv, fg, true)) return findDC(hdc) != nullptr;
     box = toSurface(cv, box);
     Sweep sweep;
-    if (sweepIn) sweep = sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
+    if (sweepIn)
+        sweep = sweepOf(box, limited(xs) + cv.offset.x, limited(ys) + cv.offset.y, limited(xe) + cv.offset.x,
+                        limited(ye) + cv.offset.y);
     if (fg.width == 0) {
         // Without an outline the filled figure is one pixel smaller each way.
         RoundShape inside = box;
@@ -244,16 +265,14 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
 }
 
 BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(FALSE, [&] {
-        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), nullptr, 0, 0, 0, 0);
-    });
+    return guarded<BOOL>(FALSE,
+                         [&] { return drawFigure(hdc, ellipseShape(l, t, r, b), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return guarded<BOOL>(FALSE, [&] {
         Sweep marker;
-        return drawFigure(hdc, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)), &marker, xs, ys, xe,
-                          ye);
+        return drawFigure(hdc, ellipseShape(l, t, r, b), &marker, xs, ys, xe, ye);
     });
 }
 
@@ -263,8 +282,9 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
         Figure fg;
         if (!beginFigure(hdc, cv, fg, false)) return findDC(hdc) != nullptr;
         if (fg.width == 0) return TRUE;
-        RoundShape box = toSurface(cv, roundShape(l, t, r, b, std::abs(r - l), std::abs(b - t)));
-        Sweep sweep = sweepOf(box, xs + cv.offset.x, ys + cv.offset.y, xe + cv.offset.x, ye + cv.offset.y);
+        RoundShape box = toSurface(cv, ellipseShape(l, t, r, b));
+        Sweep sweep = sweepOf(box, limited(xs) + cv.offset.x, limited(ys) + cv.offset.y,
+                              limited(xe) + cv.offset.x, limited(ye) + cv.offset.y);
         RoundShape outer = penOuter(box, fg.width, fg.insideFrame);
         strokeRing(fg, outer, outer.shrunk(fg.width), sweep);
         cv.finish();
@@ -279,13 +299,13 @@ BOOL Polygon(HDC hdc, const POINT *pts, int n) {
         Figure fg;
         if (!beginFigure(hdc, cv, fg, true)) return findDC(hdc) != nullptr;
         std::vector<POINT> p(pts, pts + n);
+        for (POINT &q : p) q = POINT{limited(q.x) + cv.offset.x, limited(q.y) + cv.offset.y};
         int top = p[0].y, bottom = p[0].y;
-        for (POINT &q : p) {
-            q.x += cv.offset.x;
-            q.y += cv.offset.y;
+        for (const POINT &q : p) {
             top = std::min(top, q.y);
             bottom = std::max(bottom, q.y);
         }
+        visibleRows(cv, top, bottom, top, bottom);
         // Interior by the alternate rule, sampled at pixel centres.
         if (!fg.brushInk.none) {
             int code = cv.dc->state.rop2;

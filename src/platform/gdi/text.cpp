@@ -191,6 +191,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n) {
     return withFont<BOOL>(hdc, FALSE, [&](DC &dcr, RealFont &f) -> BOOL {
         DC *dc = &dcr;
         n = std::max(n, 0);
+        x = limited(x), y = limited(y);
         UINT align = dc->state.textAlign;
         bool updateCP = align & TA_UPDATECP;
         if (updateCP) {
