@@ -52,11 +52,15 @@ void setBytes(benchmark::State &state, size_t bytes) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
-// memcpy of the bytes a copy of so many pixels writes.
+// memcpy of the bytes a copy of so many pixels writes. Source and destination
+// lie half a page apart in address bits, so the copy does not suffer from the
+// processor mistaking one for the other (which costs memcpy tenfold at some sizes).
 void BM_Memcpy(benchmark::State &state, size_t pixels) {
-    std::vector<uint32_t> a(pixels, 1), b(pixels);
+    size_t gap = ((pixels + 1023) / 1024) * 1024 + 512; // in pixels: whole 4 KiB pages and a half
+    std::vector<uint32_t> buffer(gap + pixels, 1);
+    uint32_t *a = buffer.data(), *b = buffer.data() + gap;
     for (auto _ : state) {
-        std::memcpy(b.data(), a.data(), pixels * 4);
+        std::memcpy(b, a, pixels * 4);
         benchmark::ClobberMemory();
     }
     setBytes(state, pixels * 4);
