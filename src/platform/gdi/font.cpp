@@ -84,11 +84,6 @@ bool matchFont(const std::string &family, bool bold, bool italic, bool fixed, Ma
     return ok;
 }
 
-bool familyInstalled(const char *family) {
-    Match m;
-    return matchFont(family, false, false, false, m) && strcasecmp(m.family.c_str(), family) == 0;
-}
-
 int scaled(long units, double scale) { return int(std::lround(units * scale)); }
 
 // Metrics as the old platform reported them for an outline font: the cell
@@ -160,11 +155,13 @@ uint32_t unicodeOf1252(uint8_t ch) {
     return ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch;
 }
 
+// DejaVu Sans gives the cell heights the screens are laid out for (16 pixels
+// at a character height of 14). Andika, made for beginning readers, is a line
+// and a half high at the same size and pushes the last menu item off the page,
+// so it is there to be chosen (--font Andika), not the default.
 std::string substituteFamily() {
     const std::string &chosen = options().fontFace;
-    if (!chosen.empty()) return chosen;
-    static const std::string fallback = familyInstalled("Andika") ? "Andika" : "DejaVu Sans";
-    return fallback;
+    return chosen.empty() ? std::string("DejaVu Sans") : chosen;
 }
 
 RealFont::RealFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
