@@ -195,6 +195,25 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER *lpbmih, DWORD dwInit, co
         bool mono = contextIsMono(hdc);
         int w = lpbmih->biWidth, h = lpbmih->biHeight < 0 ? -lpbmih->biHeight : lpbmih->biHeight;
         if (!(dwInit & CBM_INIT) || !lpvBits || !lpbmi) return addBitmap(newBitmap(w, h, mono));
+        const BITMAPINFOHEADER &bh = lpbmi->bmiHeader;
+        if (!mono && bh.biBitCount == 8 && bh.biCompression == BI_RGB && fnColorUse == DIB_RGB_COLORS &&
+            bh.biHeight > 0 && bh.biWidth > 0 && bh.biWidth <= kMaxSide && bh.biHeight <= kMaxSide) {
+            uint32_t table[256];
+            const uint8_t *t = reinterpret_cast<const uint8_t *>(lpbmi) + bh.biSize;
+            size_t n = bh.biClrUsed ? std::min<size_t>(bh.biClrUsed, 256) : 256;
+            for (size_t i = 0; i < 256; ++i)
+                table[i] = i < n ? (uint32_t(t[4 * i + 2]) << 16) | (uint32_t(t[4 * i + 1]) << 8) | t[4 * i] : 0;
+            auto bm = newBitmap(bh.biWidth, bh.biHeight, false);
+            if (!bm) return nullptr;
+            size_t stride = ((size_t(bh.biWidth) * 8 + 31) / 32) * 4;
+            const uint8_t *base = static_cast<const uint8_t *>(lpvBits);
+            for (int y = 0; y < bh.biHeight; ++y) {
+                const uint8_t *row = base + stride * size_t(bh.biHeight - 1 - y);
+                uint32_t *o = bm->surface.row32(y);
+                for (int x = 0; x < bh.biWidth; ++x) o[x] = table[row[x]];
+            }
+            return addBitmap(std::move(bm));
+        }
         DibPixels dib;
         if (!readDib(lpbmi, lpvBits, SIZE_MAX, fnColorUse, findDC(hdc), dib)) return nullptr;
         return addBitmap(bitmapFromDib(dib, mono));

@@ -396,6 +396,8 @@ void UpdateWindow(HWND hwnd) {
         SendMessage(hwnd, WM_NCPAINT, 0, 0);
     }
     if (!w->update.empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
+    std::vector<HWND> kids = w->children;
+    for (HWND c : kids) UpdateWindow(c);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
