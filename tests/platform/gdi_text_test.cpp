@@ -88,13 +88,14 @@ TEST(GdiText, DefaultFaceFiguresForTheFontTable) {
         Selected font(c.dc(), programFont(14, FW_NORMAL));
         GetTextFace(c.dc(), sizeof face, face);
     }
-    if (std::string(face) != "Andika") GTEST_SKIP() << "default face is " << face;
+    if (std::string(face) != "DejaVu Sans") GTEST_SKIP() << "default face is " << face;
+    // a cell of 16 at height 14: the menus' six plates fit the page
     struct Row {
         int height, weight, tmHeight, internal, external, promptWidth;
     } table[] = {
-        {14, 400, 22, 8, 0, 176},  {18, 400, 29, 11, 0, 227},  {24, 400, 38, 14, 0, 300},
-        {32, 400, 52, 20, 0, 406}, {64, 700, 103, 39, 0, 840}, {14, 700, 22, 8, 0, 187},
-        {18, 700, 29, 11, 0, 239}, {24, 700, 38, 14, 0, 317},  {32, 700, 52, 20, 0, 420},
+        {14, 400, 16, 2, 0, 195},  {18, 400, 21, 3, 0, 248},  {24, 400, 28, 4, 0, 335},
+        {32, 400, 38, 6, 0, 445},  {64, 700, 74, 10, 0, 996}, {14, 700, 16, 2, 0, 219},
+        {18, 700, 21, 3, 0, 279},  {24, 700, 28, 4, 0, 368},  {32, 700, 38, 6, 0, 499},
     };
     for (const Row &r : table) {
         Selected font(c.dc(), programFont(r.height, r.weight));
@@ -251,7 +252,9 @@ TEST(GdiText, DrawTextAlignsInItsBox) {
     Selected font(c.dc(), programFont(14, FW_NORMAL));
     TEXTMETRIC tm = metrics(c.dc());
     int w = extent(c.dc(), "Print");
+    // white letters on a black box: only the box shows, whatever the face's overhangs
     SetBkColor(c.dc(), kBlack);
+    SetTextColor(c.dc(), kWhite);
     const RECT box{20, 10, 180, 50};
     struct Case {
         UINT flags;
@@ -293,6 +296,7 @@ TEST(GdiText, DrawTextMeasuresBreaksAndClips) {
 
     // Clipped to the box unless asked not to be.
     SetBkColor(c.dc(), kBlack);
+    SetTextColor(c.dc(), kWhite);
     RECT tight{10, 10, 30, 40};
     DrawText(c.dc(), "A long text", -1, &tight, 0);
     EXPECT_EQ(inkBox(c, kWhite).right, 30);
@@ -310,7 +314,7 @@ TEST(GdiText, DrawTextUnderlinesThePrefixedCharacter) {
     DrawText(plain.dc(), "&&File", -1, &r, DT_SINGLELINE);
     EXPECT_NE(pixels(a), pixels(b)) << "the F is underlined";
     RECT inkA = inkBox(a, kWhite), inkB = inkBox(b, kWhite);
-    EXPECT_EQ(inkA.left, inkB.left) << "the '&' itself is not drawn";
+    EXPECT_EQ(inkA.right, inkB.right) << "the '&' itself is not drawn";
     EXPECT_GT(inkA.bottom, inkB.bottom);
     int amp = extent(plain.dc(), "&");
     EXPECT_EQ(inkBox(plain, kWhite).right, inkB.right + amp) << "'&&' draws one '&'";
