@@ -476,6 +476,134 @@ void SetDlgItemText(HWND hwndDlg, int idControl, LPCSTR lpsz);
 int GetDlgItemText(HWND hwndDlg, int idControl, LPSTR lpsz, int cbMax);
 LRESULT SendDlgItemMessage(HWND hwndDlg, int idControl, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefDlgProc(HWND hwndDlg, UINT msg, WPARAM wParam, LPARAM lParam);
+int DialogBoxIndirect(HINSTANCE hinst, HGLOBAL hglbDlgTemp, HWND hwndOwner, DLGPROC dlgprc);
+BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg);
+HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
+/* LOWORD: the dialog font's average character width; HIWORD: its height. */
+LONG GetDialogBaseUnits(void);
+/* Dialog units to pixels: 4 units a character across, 8 a character down. */
+void MapDialogRect(HWND hwndDlg, LPRECT lprc);
+
+/* A dialog resource (RT_DIALOG): the box and its controls, in dialog units.
+   The class names are those of the controls below: "BUTTON", "STATIC",
+   "LISTBOX", "EDIT". The dialog is placed in its owner's client area unless
+   DS_ABSALIGN asks for the screen; x, y, cx and cy give its client area. */
+typedef struct tagDLGITEMDEF {
+    LPCSTR className;
+    WORD id; /* 0xFFFF for a control never addressed */
+    short x, y, cx, cy;
+    DWORD style;
+    LPCSTR text; /* SS_ICON: the icon's resource name */
+} DLGITEMDEF;
+
+typedef struct tagDLGTEMPLATEDEF {
+    DWORD style;
+    short x, y, cx, cy;
+    LPCSTR caption;
+    const DLGITEMDEF *items;
+    int nItems;
+} DLGTEMPLATEDEF;
+
+#define DS_ABSALIGN 0x01L
+#define DS_SYSMODAL 0x02L
+#define DS_LOCALEDIT 0x20L
+#define DS_SETFONT 0x40L
+#define DS_MODALFRAME 0x80L
+#define DS_NOIDLEMSG 0x100L
+
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_WANTMESSAGE 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+#define WM_NEXTDLGCTL 0x0028
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_VSCROLL 0x0115
+
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
+/* ---------------------------------------------------------------- controls */
+
+/* Buttons: WM_COMMAND carries the id in wParam and MAKELPARAM(hwnd, code). */
+#define BS_PUSHBUTTON 0x00L
+#define BS_DEFPUSHBUTTON 0x01L
+#define BN_CLICKED 0
+#define BM_GETSTATE (WM_USER + 2)
+#define BM_SETSTATE (WM_USER + 3)
+#define BM_SETSTYLE (WM_USER + 4)
+
+/* Static controls. */
+#define SS_LEFT 0x00L
+#define SS_CENTER 0x01L
+#define SS_RIGHT 0x02L
+#define SS_ICON 0x03L
+#define SS_SIMPLE 0x0BL
+#define SS_LEFTNOWORDWRAP 0x0CL
+#define SS_NOPREFIX 0x80L
+
+/* List boxes. */
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOREDRAW 0x0004L
+#define LBS_STANDARD (LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER)
+#define LB_ADDSTRING (WM_USER + 1)
+#define LB_INSERTSTRING (WM_USER + 2)
+#define LB_DELETESTRING (WM_USER + 3)
+#define LB_RESETCONTENT (WM_USER + 5)
+#define LB_SETCURSEL (WM_USER + 7)
+#define LB_GETCURSEL (WM_USER + 9)
+#define LB_GETTEXT (WM_USER + 10)
+#define LB_GETTEXTLEN (WM_USER + 11)
+#define LB_GETCOUNT (WM_USER + 12)
+#define LB_SELECTSTRING (WM_USER + 13)
+#define LB_GETTOPINDEX (WM_USER + 15)
+#define LB_FINDSTRING (WM_USER + 16)
+#define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ERRSPACE (-2)
+#define LBN_ERRSPACE (-2)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SELCANCEL 3
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5
+
+/* Single-line edit fields. The text is Windows-1252; typed characters that
+   have no code there never arrive. */
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_NOHIDESEL 0x0100L
+#define EM_GETSEL (WM_USER + 0)
+#define EM_SETSEL (WM_USER + 1) /* lParam: MAKELPARAM(start, end); end 0xFFFF = the end */
+#define EM_REPLACESEL (WM_USER + 18)
+#define EM_LIMITTEXT (WM_USER + 21) /* wParam: characters, 0 = as many as fit in 65,535 */
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+#define EN_MAXTEXT 0x0501
 
 /* ---------------------------------------------------------------- rectangles and strings */
 
@@ -534,6 +662,8 @@ UINT _lwrite(HFILE hf, const void *hpvBuffer, UINT cbBuffer);
 LONG _llseek(HFILE hf, LONG lOffset, int nOrigin);
 HFILE _lclose(HFILE hf);
 HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT lpOpenBuff, UINT fuMode);
+/* The C library's directory creation, over the same path mapping: 0 when made. */
+int _mkdir(LPCSTR lpszPath);
 UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath);
 
 /* ---------------------------------------------------------------- KERNEL: memory */
@@ -1035,7 +1165,8 @@ MCIERROR mciSendCommand(MCIDEVICEID wDeviceID, UINT uMessage, DWORD dwParam1, vo
 typedef struct tagRESOURCEDEF {
     LPCSTR type;      /* RT_... or a string */
     LPCSTR name;      /* MAKEINTRESOURCE(id) or a string, matched without regard to case */
-    const void *data; /* RT_MENU: MENUITEMDEF[]; RT_BITMAP: a BITMAPINFO with its bits */
+    const void *data; /* RT_MENU: MENUITEMDEF[]; RT_BITMAP: a BITMAPINFO with its bits;
+                         RT_DIALOG: a DLGTEMPLATEDEF; RT_ICON: 32 by 32 RGBA pixels */
     DWORD size;       /* bytes, or items for RT_MENU */
 } RESOURCEDEF;
 

@@ -1,4 +1,404 @@
-// The name list comes with the dialogs; until then the program goes on as the guest.
 #include "records/namelist.h"
 
-void DoNameList(HWND) {}
+#include <string.h>
+
+// Controls of the dialogs.
+#define NAME_LIST 101
+#define NEW_NAME 102
+#define DELETE_NAME 103
+#define FIRST_NAME_FIELD 101
+#define LAST_NAME_FIELD 102
+#define DELETE_QUESTION 101
+
+#define NAME_LENGTH 31 // characters a name field of a record keeps
+
+HGLOBAL hData;
+int nNames;
+
+// The file exists but could not be read: nothing may be written over it.
+static BOOL gListFrozen;
+
+static const char kNeedFirstName[] = "Please type your first name.";
+static const char kListFull[] = "The list is full. Please delete a name first.";
+static const char kNotSaved[] = "%s %s could not be saved.";
+static const char kNotDeleted[] = "%s's records could not be deleted.";
+
+static void Say(LPCSTR text) { MessageBox(NULL, text, "", MB_OK); }
+
+static void DisplayText(const STUDENTDATA *record, LPSTR text) {
+    wsprintf(text, "%s %s", record->name, record->lastName);
+}
+
+static LPSTUDENTDATA LockRecords(void) { return (LPSTUDENTDATA)GlobalLock(hData); }
+static void UnlockRecords(void) { GlobalUnlock(hData); }
+
+static void FreeNameList(void) {
+    if (hData) GlobalFree(hData);
+    hData = 0;
+    nNames = 0;
+}
+
+static void ChooseNobody(void) {
+    studentNumber = -1;
+    studentName[0] = '\0';
+    lastName[0] = '\0';
+}
+
+// Writes the first n records of the copy from the start of the file.
+static BOOL WriteRecords(const STUDENTDATA *records, int n) {
+    char fileName[256];
+    HFILE hf;
+    UINT size = (UINT)n * STUDENT_RECORD_SIZE;
+    BOOL written;
+    CreateDataFileName(fileName);
+    hf = _lopen(fileName, READ_WRITE);
+    if (hf == HFILE_ERROR) return FALSE;
+    written = _llseek(hf, 0, 0) == 0 && _lwrite(hf, records, size) == size;
+    return _lclose(hf) == 0 && written;
+}
+
+// A first start: the folder and an empty file. A file that appears meanwhile is left alone.
+static void CreateEmptyFile(LPCSTR fileName) {
+    char folder[256];
+    LPSTR cut;
+    OFSTRUCT of;
+    HFILE hf;
+    lstrcpy(folder, fileName);
+    cut = strrchr(folder, '\\');
+    if (!cut) return;
+    *cut = '\0';
+    _mkdir(folder); // an existing folder is no error here
+    if (OpenFile(fileName, &of, OF_EXIST) != HFILE_ERROR) return;
+    hf = OpenFile(fileName, &of, OF_CREATE | OF_READWRITE);
+    if (hf != HFILE_ERROR) _lclose(hf);
+}
+
+// Reads the whole file into hData; the number of bytes, or -1.
+static LONG ReadWholeFile(HFILE hf) {
+    LONG length = _llseek(hf, 0, 2);
+    UINT got = 0;
+    if (length < 0) return -1;
+    if (length > 0) {
+        hData = GlobalAlloc(GHND, (DWORD)length);
+        if (!hData) return -1;
+    }
+    if (_llseek(hf, 0, 0) != 0) return -1;
+    if (length > 0) {
+        got = _lread(hf, GlobalLock(hData), (UINT)length);
+        GlobalUnlock(hData);
+        if (got == (UINT)-1) return -1;
+    }
+    return (LONG)got;
+}
+
+static void FreezeList(HWND hDlg) {
+    FreeNameList();
+    gListFrozen = TRUE;
+    EnableWindow(GetDlgItem(hDlg, NEW_NAME), FALSE);
+    EnableWindow(GetDlgItem(hDlg, DELETE_NAME), FALSE);
+}
+
+void CreateNameList(HWND hDlg) {
+    char fileName[256];
+    char text[DISPLAY_TEXT_SIZE];
+    OFSTRUCT of;
+    HFILE hf;
+    LONG length;
+    int count;
+    LPSTUDENTDATA records;
+    FreeNameList();
+    gListFrozen = FALSE;
+    CreateDataFileName(fileName);
+    hf = fileName[0] ? OpenFile(fileName, &of, OF_READ) : HFILE_ERROR;
+    if (hf == HFILE_ERROR) {
+        if (fileName[0] && of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
+        else FreezeList(hDlg);
+        return;
+    }
+    length = ReadWholeFile(hf);
+    _lclose(hf);
+    if (length < 0) {
+        FreezeList(hDlg);
+        return;
+    }
+    count = (int)(length / STUDENT_RECORD_SIZE);
+    SendDlgItemMessage(hDlg, NAME_LIST, WM_SETREDRAW, FALSE, 0);
+    records = LockRecords();
+    while (nNames < count && records && records[nNames].name[0]) {
+        records[nNames].name[NAME_LENGTH] = '\0';
+        records[nNames].lastName[NAME_LENGTH] = '\0';
+        if (nNames < MAX_LISTED_NAMES) {
+            DisplayText(&records[nNames], text);
+            SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
+        }
+        nNames++;
+    }
+    UnlockRecords();
+    SendDlgItemMessage(hDlg, NAME_LIST, WM_SETREDRAW, TRUE, 0);
+    if (nNames > 0) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETCURSEL, 0, 0);
+}
+
+void FindSelectedName(LPCSTR nameToFind) {
+    char text[DISPLAY_TEXT_SIZE];
+    LPSTUDENTDATA records = LockRecords();
+    int i;
+    ChooseNobody();
+    for (i = 0; records && i < nNames; i++) {
+        DisplayText(&records[i], text);
+        if (lstrcmpi(text, nameToFind) == 0) {
+            lstrcpy(studentName, records[i].name);
+            lstrcpy(lastName, records[i].lastName);
+            studentNumber = i;
+            break;
+        }
+    }
+    UnlockRecords();
+}
+
+int DuplicateName(LPCSTR firstName, LPCSTR last) {
+    char format[64], message[160];
+    LPSTUDENTDATA records = LockRecords();
+    int i;
+    for (i = 0; records && i < nNames; i++) {
+        if (lstrcmpi(records[i].name, firstName) == 0 && lstrcmpi(records[i].lastName, last) == 0) {
+            // named as the list already has them
+            LoadString(ghInstance, 1600, format, sizeof format);
+            wsprintf(message, format, records[i].name, records[i].lastName);
+            UnlockRecords();
+            Say(message);
+            return 1;
+        }
+    }
+    UnlockRecords();
+    return 0;
+}
+
+void StripBlanksCopy(LPSTR src, LPSTR dest) {
+    LPSTR from = src;
+    int n, i, j;
+    while (*from == ' ' || *from == '\t') from++;
+    lstrcpy(dest, from);
+    n = lstrlen(dest);
+    while (n > 0 && (dest[n - 1] == ' ' || dest[n - 1] == '\t')) dest[--n] = '\0';
+    lstrcpy(src, dest);
+    for (i = 0, j = 0; src[i]; i++)
+        if (src[i] != ' ' || j == 0 || dest[j - 1] != ' ') dest[j++] = src[i];
+    dest[j] = '\0';
+}
+
+void AddNameToList(HWND hDlg) {
+    char text[DISPLAY_TEXT_SIZE];
+    STUDENTDATA record;
+    HGLOBAL grown;
+    LPSTUDENTDATA records;
+    if (gListFrozen || nNames >= MAX_LISTED_NAMES || !studentName[0]) return;
+    memset(&record, 0, sizeof record);
+    lstrcpyn(record.name, studentName, sizeof record.name);
+    lstrcpyn(record.lastName, lastName, sizeof record.lastName);
+    // Room first, so that the file and the copy take the student together or not at all.
+    grown = hData ? GlobalReAlloc(hData, (DWORD)(nNames + 1) * STUDENT_RECORD_SIZE, GMEM_MOVEABLE | GMEM_ZEROINIT)
+                  : GlobalAlloc(GHND, STUDENT_RECORD_SIZE);
+    if (!grown || !WriteStudentRecord(nNames, &record)) {
+        if (grown) hData = grown;
+        wsprintf(text, kNotSaved, record.name, record.lastName);
+        Say(text);
+        return;
+    }
+    hData = grown;
+    records = LockRecords();
+    records[nNames] = record;
+    UnlockRecords();
+    DisplayText(&record, text);
+    SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
+    SendDlgItemMessage(hDlg, NAME_LIST, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)text);
+    nNames++;
+}
+
+void StrikeNameFromList(HWND hDlg, int which) {
+    char text[DISPLAY_TEXT_SIZE], message[160];
+    HGLOBAL hNew;
+    LPSTUDENTDATA records, after;
+    int s;
+    if (SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) >= DISPLAY_TEXT_SIZE ||
+        SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) == LB_ERR)
+        return;
+    FindSelectedName(text);
+    s = studentNumber;
+    studentName[0] = '\0';
+    lastName[0] = '\0';
+    if (s < 0) return;
+    // The records as they will be: those after s moved down, the last one's names blanked.
+    hNew = GlobalAlloc(GHND, (DWORD)nNames * STUDENT_RECORD_SIZE);
+    if (!hNew) return;
+    records = LockRecords();
+    after = (LPSTUDENTDATA)GlobalLock(hNew);
+    memcpy(after, records, (size_t)nNames * STUDENT_RECORD_SIZE);
+    memmove(&after[s], &after[s + 1], (size_t)(nNames - 1 - s) * STUDENT_RECORD_SIZE);
+    after[nNames - 1].name[0] = '\0';
+    after[nNames - 1].lastName[0] = '\0';
+    if (!WriteRecords(after, nNames)) {
+        WriteRecords(records, nNames); // what got through is put back
+        UnlockRecords();
+        GlobalUnlock(hNew);
+        GlobalFree(hNew);
+        wsprintf(message, kNotDeleted, text);
+        Say(message);
+        return;
+    }
+    UnlockRecords();
+    GlobalUnlock(hNew);
+    GlobalFree(hData);
+    hData = hNew;
+    nNames--;
+    SendDlgItemMessage(hDlg, NAME_LIST, LB_DELETESTRING, which, 0);
+    if (nNames >= MAX_LISTED_NAMES) { // the first student not shown comes into view
+        records = LockRecords();
+        DisplayText(&records[MAX_LISTED_NAMES - 1], text);
+        UnlockRecords();
+        SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
+    }
+    if (nNames == 0) FreeNameList();
+    else if ((hNew = GlobalReAlloc(hData, (DWORD)nNames * STUDENT_RECORD_SIZE, GMEM_MOVEABLE)) != 0) hData = hNew;
+}
+
+static void NewName(HWND hDlg) {
+    FARPROC lpfnAddNameDlgProc;
+    int result;
+    if (gListFrozen) return;
+    if (nNames >= MAX_LISTED_NAMES) {
+        Say(kListFull);
+        return;
+    }
+    lpfnAddNameDlgProc = MakeProcInstance((FARPROC)ADDNAMEDLGPROC, ghInstance);
+    result = DialogBox(ghInstance, "ADDNAME_DLOG", hDlg, (DLGPROC)lpfnAddNameDlgProc);
+    FreeProcInstance(lpfnAddNameDlgProc);
+    InvalidateRect(hDlg, NULL, TRUE);
+    if (result == 1) AddNameToList(hDlg);
+}
+
+static void DeleteName(HWND hDlg) {
+    FARPROC lpfnDeleteNameDlgProc;
+    int which = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCURSEL, 0, 0);
+    int result;
+    if (which == LB_ERR || gListFrozen) return;
+    lpfnDeleteNameDlgProc = MakeProcInstance((FARPROC)DELETENAMEDLGPROC, ghInstance);
+    result = DialogBox(ghInstance, "DELETENAME_DLOG", hDlg, (DLGPROC)lpfnDeleteNameDlgProc);
+    FreeProcInstance(lpfnDeleteNameDlgProc);
+    InvalidateRect(hDlg, NULL, TRUE);
+    if (result == 1) StrikeNameFromList(hDlg, which);
+}
+
+static void ChooseSelectedName(HWND hDlg) {
+    char text[DISPLAY_TEXT_SIZE];
+    int which = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCURSEL, 0, 0);
+    if (which != LB_ERR && SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) < DISPLAY_TEXT_SIZE &&
+        SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) != LB_ERR)
+        FindSelectedName(text);
+    else
+        ChooseNobody();
+}
+
+BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        memset(&gStudent, 0, sizeof gStudent);
+        studentName[0] = '\0';
+        lastName[0] = '\0';
+        CreateNameList(hDlg);
+        return TRUE;
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            ChooseSelectedName(hDlg);
+            FreeNameList();
+            EndDialog(hDlg, 0);
+            return TRUE;
+        case IDCANCEL:
+            ChooseNobody();
+            FreeNameList();
+            EndDialog(hDlg, 0);
+            return TRUE;
+        case NAME_LIST:
+            if (HIWORD(lParam) == LBN_DBLCLK) SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+            return TRUE;
+        case NEW_NAME:
+            NewName(hDlg);
+            return TRUE;
+        case DELETE_NAME:
+            DeleteName(hDlg);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    char typed[NAME_LENGTH + 1];
+    switch (message) {
+    case WM_INITDIALOG:
+        // a record keeps 31 characters of each name; the fields take no more
+        SendDlgItemMessage(hDlg, FIRST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
+        SendDlgItemMessage(hDlg, LAST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            GetDlgItemText(hDlg, FIRST_NAME_FIELD, typed, sizeof typed);
+            StripBlanksCopy(typed, studentName);
+            GetDlgItemText(hDlg, LAST_NAME_FIELD, typed, sizeof typed);
+            StripBlanksCopy(typed, lastName);
+            // an empty first name would end the list in the file
+            if (!studentName[0]) {
+                Say(kNeedFirstName);
+                SetFocus(GetDlgItem(hDlg, FIRST_NAME_FIELD));
+                return TRUE;
+            }
+            if (DuplicateName(studentName, lastName)) return TRUE;
+            EndDialog(hDlg, 1);
+            return TRUE;
+        }
+        if (wParam == IDCANCEL) {
+            EndDialog(hDlg, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL DELETENAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    char name[DISPLAY_TEXT_SIZE], format[64], question[160];
+    HWND list;
+    int which;
+    switch (message) {
+    case WM_INITDIALOG:
+        list = GetDlgItem(GetParent(hDlg), NAME_LIST);
+        which = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
+        name[0] = '\0';
+        if (which != LB_ERR && SendMessage(list, LB_GETTEXTLEN, which, 0) < DISPLAY_TEXT_SIZE)
+            SendMessage(list, LB_GETTEXT, which, (LPARAM)name);
+        LoadString(ghInstance, 1601, format, sizeof format);
+        wsprintf(question, format, name);
+        SetDlgItemText(hDlg, DELETE_QUESTION, question);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            EndDialog(hDlg, wParam == IDOK ? 1 : 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void DoNameList(HWND hWnd) {
+    FARPROC lpfnNameListDlgProc = MakeProcInstance((FARPROC)NAMELISTDLGPROC, ghInstance);
+    DialogBox(ghInstance, "NAME_DLOG", hWnd, (DLGPROC)lpfnNameListDlgProc);
+    FreeProcInstance(lpfnNameListDlgProc);
+    FreeNameList(); // also when the dialog ended some other way
+    InvalidateRect(hWnd, NULL, FALSE);
+}

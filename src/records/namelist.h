@@ -1,6 +1,26 @@
-// The students' data file and the name list dialogs.
+// The name list dialogs: choosing, adding and deleting students at start-up.
 #pragma once
 
-#include "win16.h"
+#include "records/studfile.h"
 
-void DoNameList(HWND hwnd);
+// Students shown at most: what one read of 65,535 bytes held.
+#define MAX_LISTED_NAMES 341
+// A display text: first name, one blank, last name.
+#define DISPLAY_TEXT_SIZE 64
+
+// The in-memory copy of the file's listed records, in file order, while the
+// name list is open; 0 and none otherwise.
+extern HGLOBAL hData;
+extern int nNames;
+
+void DoNameList(HWND hWnd);
+BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL DELETENAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+void CreateNameList(HWND hDlg);
+void AddNameToList(HWND hDlg);
+void StrikeNameFromList(HWND hDlg, int which);
+void FindSelectedName(LPCSTR nameToFind);
+int DuplicateName(LPCSTR firstName, LPCSTR lastName);
+void StripBlanksCopy(LPSTR src, LPSTR dest);

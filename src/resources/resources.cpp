@@ -10,6 +10,8 @@ const RESOURCEDEF *ProgramResources(int *count) {
         v.insert(v.end(), kMenuResources, kMenuResources + kMenuResourceCount);
         v.insert(v.end(), kRectResources, kRectResources + kRectResourceCount);
         v.insert(v.end(), kBitmapResources, kBitmapResources + kBitmapResourceCount);
+        v.insert(v.end(), kDialogResources, kDialogResources + kDialogResourceCount);
+        v.insert(v.end(), kIconResources, kIconResources + kIconResourceCount);
         return v;
     }();
     *count = static_cast<int>(all.size());

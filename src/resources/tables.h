@@ -14,3 +14,9 @@ extern const int kMenuResourceCount;
 
 extern const RESOURCEDEF kBitmapResources[];
 extern const int kBitmapResourceCount;
+
+extern const RESOURCEDEF kDialogResources[];
+extern const int kDialogResourceCount;
+
+extern const RESOURCEDEF kIconResources[];
+extern const int kIconResourceCount;

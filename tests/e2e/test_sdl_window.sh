@@ -29,6 +29,8 @@ echo "time to the mapped window: $(( (mapped - start) / 1000000 )) ms"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "the window is $WIDTH by $HEIGHT"
 sleep 2.5 # the splash's two seconds
+xdotool key --window "$wid" Escape # the name list: on as the guest
+sleep 0.3
 import -window root "$WORK/sdl.png"
 
 pixel() { # x y in the window: prints the colour as RRGGBB

@@ -1,6 +1,7 @@
-# The close button ends the program through its quit path, with exit code 0.
+# The close button ends the program through its quit path, with exit code 0
+# (once the name list after the splash is left with Escape).
 source "$(dirname "$0")/lib.sh"
-printf 'wait 3000\nclose\n' >"$WORK/close.txt"
+printf 'wait 3000\nkey ESCAPE\nclose\n' >"$WORK/close.txt"
 run_script close
 expect_status 0 "close"
 expect_last_trace close "exit 0"

@@ -40,6 +40,7 @@ struct Window {
     bool erase = false;
     bool ncPaint = false;
     bool destroying = false;
+    bool modalFrame = false;    // a dialog's thick frame, also under a caption
     LONG userData = 0;
     std::vector<uint32_t> savedBits; // what a popup with saved bits covers
 };

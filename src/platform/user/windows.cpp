@@ -76,7 +76,7 @@ FrameMetrics frameMetrics(const Window &w) {
     FrameMetrics m;
     bool child = (w.style & WS_CHILD) != 0;
     bool popup = (w.style & WS_POPUP) != 0;
-    if (w.style & (WS_THICKFRAME)) m.border = 4;
+    if ((w.style & WS_THICKFRAME) || w.modalFrame) m.border = 4;
     else if ((w.style & WS_DLGFRAME) && !(w.style & WS_BORDER)) m.border = 4;
     else if ((w.style & WS_BORDER) || (!child && !popup)) m.border = 1;
     if ((w.style & WS_CAPTION) == WS_CAPTION || (!child && !popup)) m.caption = 19;
