@@ -29,17 +29,27 @@ first_row() {
          inside && $2 == "dialog-item" && $3 == 101 { print $5 + 30, $6 + 9 }' "$TRACE" | tail -n 1
 }
 
+# press DIALOG ID: a click on the control, once the program has drawn what came before
+press() {
+    settle
+    local at
+    at="$(centre "$1" "$2")" || exit 1
+    send "click $at"
+}
+
 send "wait 2500"
-send "click $(centre NAME_DLOG 102)"
-send "click $(centre ADDNAME_DLOG 101)"
+press NAME_DLOG 102
+press ADDNAME_DLOG 101
 send "type Ann"
-send "click $(centre ADDNAME_DLOG 102)"
+press ADDNAME_DLOG 102
 send "type Lee"
-send "click $(centre ADDNAME_DLOG 1)"
+press ADDNAME_DLOG 1
 settle
 grep -q 'dialog-end "ADDNAME_DLOG" 1' "$TRACE" || fail "OK did not end the add dialog"
 send "wait 600" # apart from the click before, so the next two are a double click
-send "dblclick $(first_row)"
+at="$(first_row)"
+[[ -n "$at" ]] || fail "no name list in the trace"
+send "dblclick $at"
 settle
 grep -q 'dialog-end "NAME_DLOG" 0' "$TRACE" || fail "the double click did not end the name list"
 send "close"
