@@ -479,7 +479,7 @@ LRESULT DefDlgProc(HWND hwndDlg, UINT msg, WPARAM wParam, LPARAM lParam);
 int DialogBoxIndirect(HINSTANCE hinst, HGLOBAL hglbDlgTemp, HWND hwndOwner, DLGPROC dlgprc);
 BOOL IsDialogMessage(HWND hwndDlg, LPMSG lpmsg);
 HWND GetNextDlgTabItem(HWND hwndDlg, HWND hwndCtrl, BOOL fPrevious);
-/* LOWORD: the dialog font's average character width; HIWORD: its height. */
+/* LOWORD: the average width of the system font's letters; HIWORD: its height. */
 LONG GetDialogBaseUnits(void);
 /* Dialog units to pixels: 4 units a character across, 8 a character down. */
 void MapDialogRect(HWND hwndDlg, LPRECT lprc);
