@@ -39,3 +39,6 @@ short problemNumber;
 short nCorrect;
 short nTried;
 int s_array[120];
+
+short gWhichAnimation;
+char talk[15];

@@ -72,3 +72,8 @@ extern short problemNumber;
 extern short nCorrect;
 extern short nTried;
 extern int s_array[120];
+
+// The mascot on screen (0 red, 1 green, 2 yellow, 3 blue; only mod 4 counts)
+// and the file name of the next speech, built by the callers of the voice.
+extern short gWhichAnimation;
+extern char talk[15];

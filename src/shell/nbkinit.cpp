@@ -104,6 +104,7 @@ int InitTheRest(void) {
     studentName[0] = '\0';
     speedFactor = 2;
     SetMenuMarks();
+    // PRINTER DEFAULTS: GetDefaultPrinterParams() goes here once printing exists.
     InitCardPictureData();
     return 1;
 }

@@ -1,0 +1,4 @@
+// Odd 'n Even.
+#pragma once
+
+void DoModule1c(void);

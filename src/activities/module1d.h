@@ -1,0 +1,4 @@
+// Fractions.
+#pragma once
+
+void DoModule1d(void);
