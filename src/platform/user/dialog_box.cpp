@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/trace.h"
 #include "user/dialog_internal.h"
+#include "user/modal.h"
 #include "user/window_internal.h"
 
 namespace w16::user {
@@ -181,19 +182,15 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
         if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controlClassFor(item.className) == kButtonClass) d.defId = item.id;
         if (!makeControl(dlg, item)) {
             DestroyWindow(dlg);
+            gDialogs.erase(dlg);
             return -1;
         }
     }
     gDialogs[dlg].proc = proc;
 
-    bool reEnable = top && IsWindowEnabled(top);
-    if (top) EnableWindow(top, FALSE);
-    HWND prevActive = GetActiveWindow(), prevFocus = GetFocus();
-
+    ModalLoop modal(owner);
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
     if (SendMessage(dlg, WM_INITDIALOG, wordOf(first), 0) && first) SetFocus(first);
-    bool quit = false;
-    int quitCode = 0;
     if (Dialog *s = dialogState(dlg); s && !s->ended) {
         if (isControlOf(dlg, GetFocus())) s->focus = GetFocus();
         ShowWindow(dlg, SW_SHOW);
@@ -201,12 +198,7 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
     }
     for (Dialog *s = dialogState(dlg); s && !s->ended; s = dialogState(dlg)) {
         MSG msg;
-        nextMessage(msg, true);
-        if (msg.message == WM_QUIT) {
-            quit = true;
-            quitCode = msg.wParam;
-            break;
-        }
+        if (!modal.next(msg)) break;
         if (!IsDialogMessage(dlg, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -214,12 +206,8 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
     }
     Dialog *s = dialogState(dlg);
     int result = s && s->ended ? s->result : -1;
-    if (reEnable) EnableWindow(top, TRUE);
-    DestroyWindow(dlg);
+    modal.finish(dlg);
     gDialogs.erase(dlg);
-    if (IsWindow(prevActive)) SetActiveWindow(prevActive);
-    if (IsWindow(prevFocus)) SetFocus(prevFocus);
-    if (quit) PostQuitMessage(quitCode);
     trace::line("dialog-end " + quoted(name) + " " + std::to_string(result));
     return result;
 }

@@ -7,6 +7,7 @@
 #include "core/screen.h"
 #include "core/trace.h"
 #include "user/colors.h"
+#include "user/modal.h"
 #include "user/window_internal.h"
 
 namespace w16::user {
@@ -150,13 +151,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     int w = clientW + 2, h = clientH + 2 + 19;
     int x = (screen::kWidth - w) / 2, y = (screen::kHeight - h) / 2;
 
-    HWND top = topLevelOf(owner);
-    bool reEnable = top && IsWindowEnabled(top);
-    if (top) EnableWindow(top, FALSE);
-    HWND prevActive = GetActiveWindow(), prevFocus = GetFocus();
-
-    HWND hwnd = CreateWindow(kBoxClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, top, nullptr,
-                             nullptr, nullptr);
+    ModalLoop modal(owner);
+    HWND hwnd = CreateWindow(kBoxClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, modal.ownerTop(),
+                             nullptr, nullptr, nullptr);
     Box &box = gBoxes[hwnd];
     box.text = text;
     box.style = style;
@@ -164,26 +161,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
                       clientH - kMargin};
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
-    bool quit = false;
-    int quitCode = 0;
-    while (gBoxes[hwnd].result == 0) {
-        MSG msg;
-        nextMessage(msg, true);
-        if (msg.message == WM_QUIT) {
-            quit = true;
-            quitCode = msg.wParam;
-            break;
-        }
+    MSG msg;
+    while (gBoxes[hwnd].result == 0 && modal.next(msg)) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
     int result = gBoxes[hwnd].result ? gBoxes[hwnd].result : IDOK;
-    if (reEnable) EnableWindow(top, TRUE);
-    DestroyWindow(hwnd);
+    modal.finish(hwnd);
     gBoxes.erase(hwnd);
-    if (IsWindow(prevActive)) SetActiveWindow(prevActive);
-    if (IsWindow(prevFocus)) SetFocus(prevFocus);
-    if (quit) PostQuitMessage(quitCode);
     trace::line("messagebox-end " + std::to_string(result));
     return result;
 }
