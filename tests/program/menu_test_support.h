@@ -123,15 +123,19 @@ inline std::string AtCentre(const char *command, const RECT &r) {
 }
 
 // Steps run one by one while the program waits: each queues its script lines
-// (after its act, which may post messages), and its check runs once the
-// program has handled them and waits again. The first step begins before the
-// wait does; the last step should end the wait, and its check never runs.
+// (after its act, which may post messages, send them or change globals), and
+// its check runs once the program has handled them and waits again, and at
+// least afterMs of virtual time after the step began. The first step begins
+// before the wait does; the last step should end the wait, and its check
+// never runs.
 struct Step {
-    Step(std::vector<std::string> lines_, std::function<void()> act_ = {}, std::function<void()> check_ = {})
-        : lines(std::move(lines_)), act(std::move(act_)), check(std::move(check_)) {}
+    Step(std::vector<std::string> lines_, std::function<void()> act_ = {}, std::function<void()> check_ = {},
+         DWORD afterMs_ = 0)
+        : lines(std::move(lines_)), act(std::move(act_)), check(std::move(check_)), afterMs(afterMs_) {}
     std::vector<std::string> lines;
     std::function<void()> act;
     std::function<void()> check;
+    DWORD afterMs;
 };
 
 class DuringWait {
@@ -152,6 +156,7 @@ class DuringWait {
   private:
     void Begin() {
         const Step &step = steps_[next_++];
+        begun_ = GetTickCount();
         if (step.act) step.act();
         QueueScript(step.lines);
     }
@@ -165,12 +170,14 @@ class DuringWait {
             return;
         }
         const Step &done = self->steps_[self->next_ - 1];
+        if (GetTickCount() - self->begun_ < done.afterMs) return;
         if (done.check) done.check();
         self->Begin();
     }
     static inline DuringWait *current_ = nullptr;
     std::vector<Step> steps_;
     size_t next_ = 0;
+    DWORD begun_ = 0;
     UINT timer_ = 0;
 };
 

@@ -1,0 +1,75 @@
+# Drives the headless program line by line from a test script, looking at
+# each menu screen on a screenshot and clicking its plates. Sourced after
+# lib.sh; start_walk NAME starts the program with its trace in $WORK/NAME.trace.
+PLATES="$(dirname "${BASH_SOURCE[0]}")/plates.py"
+NEUTRAL="70 72" # a corner of the page, away from every plate
+
+start_walk() {
+    WALK="$1"
+    coproc PROGRAM { "$NUMBROOK" --headless --script - --trace "$WORK/$WALK.trace" \
+        --windows-dir "$WORK/windows" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
+    exec {TO}>&"${PROGRAM[1]}" {FROM}<&"${PROGRAM[0]}"
+    visited=0
+    send "wait 2500"  # the splash page
+    send "key ESCAPE" # no name: the program goes on as the guest
+}
+
+# end_walk: waits for the program to end, with no more lines for it (so
+# that one still waiting ends with code 3); sets STATUS.
+end_walk() {
+    local pid="$PROGRAM_PID"
+    exec {TO}>&-
+    if [[ -n "${PROGRAM[1]:-}" ]]; then eval "exec ${PROGRAM[1]}>&-"; fi
+    set +e
+    wait "$pid"
+    STATUS=$?
+    set -e
+}
+
+# send LINE: one script line; the program answers when it next reads input.
+send() {
+    echo "$1" >&"$TO"
+    local answer
+    read -r -t 60 answer <&"$FROM" || fail "no answer to '$1' ($(tail -3 "$WORK/$WALK.err"))"
+    [[ "$answer" == ok ]] || fail "'$1' answered '$answer'"
+}
+
+# look NAME: the screen now waiting, with the pointer off every plate; sets
+# PLATES_NOW (one line per plate) and SIGNATURE (the plates' places).
+shots=0
+look() {
+    send "move $NEUTRAL"
+    shots=$((shots + 1))
+    local shot="$WORK/$shots-$1.ppm"
+    send "shot $shot"
+    PLATES_NOW="$(python3 "$PLATES" "$shot")"
+    SIGNATURE="$(cut -d' ' -f3- <<<"$PLATES_NOW" | tr '\n' ';')"
+}
+
+declare -A seen # menu name -> signature of its first showing
+# expect NAME COUNT: the screen shows the menu NAME with COUNT plates, and
+# looks as it did the first time it was shown.
+expect() {
+    look "$1"
+    local count
+    count="$(grep -c . <<<"$PLATES_NOW" || true)"
+    [[ "$count" == "$2" ]] || fail "$1: $count plates, expected $2 (shot $shots)"
+    if [[ -n "${seen[$1]:-}" ]]; then
+        [[ "${seen[$1]}" == "$SIGNATURE" ]] || fail "$1: the plates moved since it was first shown"
+    else
+        for other in "${!seen[@]}"; do
+            [[ "${seen[$other]}" != "$SIGNATURE" ]] || fail "$1 looks like $other (shot $shots)"
+        done
+        seen[$1]="$SIGNATURE"
+    fi
+    visited=$((visited + 1))
+}
+
+# choose K: clicks the centre of plate K of the screen last looked at.
+choose() {
+    local x y
+    read -r x y _ < <(sed -n "$1p" <<<"$PLATES_NOW")
+    [[ -n "$x" ]] || fail "no plate $1 to click (shot $shots)"
+    send "click $x $y"
+}
+
