@@ -8,6 +8,8 @@ start_walk() {
     WALK="$1"
     coproc PROGRAM { "$NUMBROOK" --headless --script - --trace "$WORK/$WALK.trace" \
         --windows-dir "$WORK/windows" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
+    # bash forgets a coprocess's pid and pipes once it has ended: keep copies
+    WALK_PID="$PROGRAM_PID"
     exec {TO}>&"${PROGRAM[1]}" {FROM}<&"${PROGRAM[0]}"
     visited=0
     send "wait 2500"  # the splash page
@@ -17,7 +19,7 @@ start_walk() {
 # end_walk: waits for the program to end, with no more lines for it (so
 # that one still waiting ends with code 3); sets STATUS.
 end_walk() {
-    local pid="$PROGRAM_PID"
+    local pid="$WALK_PID"
     exec {TO}>&-
     if [[ -n "${PROGRAM[1]:-}" ]]; then eval "exec ${PROGRAM[1]}>&-"; fi
     set +e
