@@ -6,6 +6,7 @@ TRACE="$WORK/mouse.trace"
 
 coproc PROGRAM { "$NUMBROOK" --headless --script - --trace "$TRACE" \
     --windows-dir "$WORK/windows" --data-dir "$DATA" 2>"$WORK/mouse.err"; }
+program_pid="$PROGRAM_PID" # bash forgets it once the coprocess has ended
 exec {TO}>&"${PROGRAM[1]}" {FROM}<&"${PROGRAM[0]}"
 
 send() { # one script line; the program answers when it next reads input
@@ -54,7 +55,7 @@ settle
 grep -q 'dialog-end "NAME_DLOG" 0' "$TRACE" || fail "the double click did not end the name list"
 send "close"
 set +e
-wait "$PROGRAM_PID"
+wait "$program_pid"
 STATUS=$?
 set -e
 expect_status 0 "mouse"
