@@ -28,9 +28,15 @@ echo "time to the mapped window: $(( (mapped - start) / 1000000 )) ms"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ "$WIDTH" == 640 && "$HEIGHT" == 480 ]] || fail "the window is $WIDTH by $HEIGHT"
-sleep 2.5 # the splash's two seconds
+# waits until the trace has a line with TEXT
+wait_trace() {
+    for _ in $(seq 400); do grep -qF -- "$1" "$WORK/sdl.trace" 2>/dev/null && return; sleep 0.05; done
+    fail "the trace never said '$1'"
+}
+wait_trace 'dialog "NAME_DLOG"' # after the splash's two seconds
 xdotool key --window "$wid" Escape # the name list: on as the guest
-sleep 0.3
+wait_trace 'dialog-end "NAME_DLOG"'
+sleep 0.5 # the main menu is drawn
 import -window root "$WORK/sdl.png"
 
 pixel() { # x y in the window: prints the colour as RRGGBB
