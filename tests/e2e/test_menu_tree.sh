@@ -49,5 +49,6 @@ choose 6 # Quit
 end_walk
 expect_status 0 "Quit"
 expect_last_trace walk "exit 0"
+expect_trace walk "live dcs 0 objects 0" # ShutDown released every context and object
 (( $(grep -c "open NbkPak\\\\nbkmenu.PCX" "$WORK/walk.trace") == 1 )) || fail "the menu backdrop was read more than once"
 echo "$visited screens visited, ${#seen[@]} different menus; 1 passed, 0 failed"

@@ -16,6 +16,7 @@ while IFS='|' read -r name path plates ending; do
     end_walk
     expect_status 0 "$name"
     expect_last_trace "$name" "exit 0"
+    expect_trace "$name" "live dcs 0 objects 0" # ShutDown released every context and object
     passed=$((passed + 1))
 done <<'CASES'
 number_range_keys|1 2 3|5|key ALT+F\nkey X

@@ -209,7 +209,9 @@ TEST(GdiObjects, PalettesAreKeptSelectedAndLookedUp) {
     EXPECT_EQ(RealizePalette(c.dc()), 0u) << "true colour: nothing to map";
     SetPixel(c.dc(), 0, 0, PALETTEINDEX(1));
     EXPECT_EQ(c.at(0, 0), RGB(40, 50, 60));
-    EXPECT_FALSE(DeleteObject(pal)) << "still selected";
     EXPECT_EQ(SelectPalette(c.dc(), old, FALSE), pal);
-    EXPECT_TRUE(DeleteObject(pal));
+    SelectPalette(c.dc(), pal, FALSE);
+    EXPECT_TRUE(DeleteObject(pal)) << "a selected palette can go: it only names colours";
+    EXPECT_EQ(SelectPalette(c.dc(), old, FALSE), old) << "the context is back on the default palette";
+    EXPECT_FALSE(DeleteObject(pal)) << "gone";
 }

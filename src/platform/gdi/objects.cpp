@@ -191,6 +191,18 @@ BOOL DeleteObject(HGDIOBJ h) {
     Object *o = findObject(h);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
+    // A palette only names colours: contexts that still hold one being deleted
+    // go back to the default palette (the program deletes the old screen
+    // palette while its off-screen page still has it selected).
+    if (o->kind == Kind::Palette) {
+        HPALETTE pal = static_cast<HPALETTE>(h);
+        HPALETTE standard = static_cast<HPALETTE>(stockObject(DEFAULT_PALETTE));
+        dcs().forEach([&](uintptr_t, DC &dc) {
+            if (dc.state.palette == pal) dc.state.palette = standard;
+            for (DCState &saved : dc.saved)
+                if (saved.palette == pal) saved.palette = standard;
+        });
+    }
     if (objectInUse(h)) return FALSE;
     objects().remove(handleValue(h));
     return TRUE;
