@@ -17,3 +17,5 @@ void ShuffleCongrats(void);
 // The praise of problem problemNumber into msg (256 characters) and the
 // name of its sound into talk; useName asks for the student's name in it.
 void GetCongratString(LPSTR msg, int problemNumber, int useName);
+// Draws the score box of the finished game into gMenuRect and starts the theme.
+void ProvideFeedback(HDC hdc);

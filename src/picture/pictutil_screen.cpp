@@ -1,5 +1,6 @@
 // Screen composition: the backdrop with its menu, the off-screen page,
 // saved pieces of the screen and the small drawing helpers.
+#include "media/congrats.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -15,9 +16,6 @@ short gNChoices;
 RECT gMenuRect;
 SAVEDATA gFocusSave;
 
-// The score box of the feedback screen, drawn by the praise module; weak so
-// that the engine links without it.
-void ProvideFeedback(HDC hdc) __attribute__((weak));
 
 namespace {
 
@@ -149,7 +147,7 @@ void DrawBackdrop(HDC hdc, LPCRECT area) {
         SelectFont(hdc, sfont);
         if (gNChoices > 0)
             DrawMenuItems(hdc);
-        else if (ProvideFeedback)
+        else
             ProvideFeedback(hdc);
         SetFGColor(hdc, oldFG);
         SetBGColor(hdc, oldBG);
