@@ -21,12 +21,12 @@ Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -n 1 "$work/display")"
-start=$(date +%s%N)
+g++ -O2 -o "$work/map_timer" "$(dirname "$0")/map_timer.cpp" -lX11
+for run in 1 2 3 4 5; do
+    echo "start to mapped window, run $run: $("$work/map_timer" "$app" --windows-dir "$work/win" --data-dir "$data" 2>/dev/null) ms"
+done
 "$app" --windows-dir "$work/win" --data-dir "$data" >/dev/null 2>&1 &
 pid=$!
-until xwininfo -name "Quillo Numbrook" 2>/dev/null | grep -q "IsViewable"; do :; done
-mapped=$(date +%s%N)
-echo "start to mapped window: $(( (mapped - start) / 1000000 )) ms"
 sleep 3 # the splash
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks)
