@@ -23,6 +23,7 @@ const char kUsage[] =
     "\n"
     "  --fullscreen          start in full screen (F11 switches)\n"
     "  --font FACE           draw the program's text in FACE\n"
+    "  --no-sound            run as on a machine without sound hardware\n"
     "  --data-dir DIR        the program's pictures and sounds (default: the installed data)\n"
     "  --windows-dir DIR     where the students' file is kept\n"
     "                        (default: $XDG_DATA_HOME/numbrook)\n"
@@ -96,6 +97,8 @@ int main(int argc, char **argv) {
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--no-sound") {
+            options.noSound = true;
         } else if (arg == "--script") {
             ok = value(options.script);
             scriptGiven = true;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/host.h"
 #include "interact/focus.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
@@ -49,6 +50,31 @@ TEST_F(StartUpTest, SettingsAndMenuMarksWithASoundDevice) {
         EXPECT_EQ((State(m.id) & MF_CHECKED) != 0, m.checked) << m.id;
         EXPECT_EQ(State(m.id) & (MF_GRAYED | MF_DISABLED), 0u) << m.id;
     }
+}
+
+TEST_F(StartUpTest, WithoutASoundDeviceTheProgramRunsSilent) {
+    for (UINT id = 103; id <= 113; ++id) { // the marks as the menu resource has them
+        CheckMenuItem(FrameMenu(), id, MF_UNCHECKED);
+        EnableMenuItem(FrameMenu(), id, MF_ENABLED);
+    }
+    w16::host::setSoundHardware(false);
+    menutest::FreshProgram();
+    w16::host::setSoundHardware(true);
+    EXPECT_EQ(gSoundDevice, 0u);
+    EXPECT_EQ(gSound, 0);
+    EXPECT_EQ(gVoice, 0);
+    struct Mark {
+        UINT id;
+        bool checked, greyed;
+    } marks[] = {{103, true, false}, {110, false, false}, {111, false, false}, {112, false, true}, {113, false, true}};
+    for (const Mark &m : marks) {
+        EXPECT_EQ((State(m.id) & MF_CHECKED) != 0, m.checked) << m.id;
+        EXPECT_EQ(State(m.id) & (MF_GRAYED | MF_DISABLED), m.greyed ? UINT(MF_GRAYED | MF_DISABLED) : 0u) << m.id;
+    }
+    // and the Sound commands change nothing but stopping the theme
+    SendMessage(GetParent(theWindow), WM_COMMAND, 110, 0);
+    EXPECT_EQ(gSound, 0);
+    EXPECT_EQ(State(110) & MF_CHECKED, 0u);
 }
 
 TEST_F(StartUpTest, StartUpEmptiesEverySlot) {

@@ -24,7 +24,7 @@ class HeadlessHost final : public Host {
     void present(const uint32_t *, const RECT &) override {}
     uint64_t now() override { return now_; }
     void setCursor(Cursor) override {}
-    bool hasAudio() override { return true; }
+    bool hasAudio() override { return soundHardware(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
         if (rate <= 0 || channels <= 0) return 0;

@@ -3,7 +3,11 @@
 namespace w16::host {
 namespace {
 std::unique_ptr<Host> gHost;
+bool gSoundHardware = true;
 } // namespace
+
+void setSoundHardware(bool present) { gSoundHardware = present; }
+bool soundHardware() { return gSoundHardware; }
 
 void install(std::unique_ptr<Host> host) { gHost = std::move(host); }
 bool installed() { return gHost != nullptr; }

@@ -59,6 +59,11 @@ class Host {
     virtual bool hasAudio() = 0;
 };
 
+// Whether the machine is to be treated as having sound hardware (--no-sound
+// runs the program as on a machine without it). Either host then has no audio.
+void setSoundHardware(bool present);
+bool soundHardware();
+
 void install(std::unique_ptr<Host> host);
 bool installed();
 Host &get();

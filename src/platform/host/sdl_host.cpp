@@ -134,7 +134,7 @@ class SdlHost final : public Host {
         if (c) SDL_SetCursor(c);
     }
 
-    bool hasAudio() override { return ensureAudio(); }
+    bool hasAudio() override { return soundHardware() && ensureAudio(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
         if (!ensureAudio() || rate != rate_ || channels != 1) return 0;

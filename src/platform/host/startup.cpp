@@ -12,6 +12,7 @@ bool applyOptions(const StartOptions &o, std::string &error) {
     options().windowsDir = o.windowsDir;
     options().printDir = o.printDir;
     options().fontFace = o.fontFace;
+    host::setSoundHardware(!o.noSound);
     if (!o.trace.empty() && !trace::open(o.trace)) {
         error = "cannot write the trace '" + o.trace + "'";
         return false;

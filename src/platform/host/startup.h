@@ -13,6 +13,7 @@ struct StartOptions {
     std::string printDir;
     std::string fontFace;
     bool fullscreen = false;
+    bool noSound = false; // as on a machine without sound hardware
 };
 
 // Opens the host and the trace; false with a message on failure.
