@@ -14,7 +14,7 @@ printf 'wait 60000\nclose\n' >"$work/idle.txt"
 /usr/bin/time -f '%U %S' -o "$work/time" "$app" --headless --script "$work/idle.txt" \
     --windows-dir "$work/win" --data-dir "$data" >/dev/null
 read -r user sys <"$work/time"
-echo "headless, 60 s of virtual time: $(echo "$user + $sys" | bc) s of processor time"
+echo "headless, 60 s of virtual time: $(awk -v u="$user" -v s="$sys" 'BEGIN {print u + s}') s of processor time"
 
 exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -33,5 +33,5 @@ before=$(ticks)
 sleep 10
 after=$(ticks)
 hz=$(getconf CLK_TCK)
-echo "SDL host waiting 10 s: $(echo "scale=2; ($after - $before) * 100 / $hz / 10" | bc) % of a core"
+echo "SDL host waiting 10 s: $(awk -v a="$after" -v b="$before" -v hz="$hz" 'BEGIN {printf "%.2f", (a - b) * 100 / hz / 10}') % of a core"
 echo "peak memory: $(awk '/VmHWM/ {print $2 / 1024 " MiB"}' "/proc/$pid/status")"
