@@ -1,38 +1,140 @@
-// The media control interface: the "waveaudio" device over the host's sound.
-// Sound files cannot be opened yet; the device itself opens when the host has
-// sound, so the program's switches behave as with sound hardware.
+// The media control interface: the "waveaudio" device and the WAV files
+// opened on it, played through the host. A sound started with MCI_NOTIFY
+// posts one MM_MCINOTIFY to its window when it ends, is stopped or is closed.
 #include <strings.h>
+#include <sys/stat.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/handles.h"
+#include "core/trace.h"
 #include "host/host.h"
+#include "kernel/paths.h"
+#include "mmsystem/wave_file.h"
+#include "user/queue_internal.h"
 #include "win16.h"
 
+namespace w16::mmsystem {
 namespace {
+
 constexpr MCIDEVICEID kWaveDevice = 1;
-bool gDeviceOpen = false;
+
+struct Element {
+    std::string name;
+    std::vector<int16_t> samples;
+    uint32_t token = 0; // the host's, while playing
+    HWND notify = nullptr;
+};
+
+struct Devices {
+    bool waveOpen = false;
+    std::map<MCIDEVICEID, Element> elements;
+    MCIDEVICEID next = kWaveDevice + 1;
+} d;
+
+bool hasSound() { return host::installed() && host::get().hasAudio(); }
+
+void postNotice(MCIDEVICEID id, Element &e, WPARAM code) {
+    if (!e.notify) return;
+    PostMessage(e.notify, MM_MCINOTIFY, code, static_cast<LPARAM>(id));
+    e.notify = nullptr;
+}
+
+// Ends the playing of an element, saying how in its notice.
+void endPlaying(MCIDEVICEID id, Element &e, WPARAM code) {
+    if (!e.token) return;
+    if (code != MCI_NOTIFY_SUCCESSFUL) host::get().stopSound(e.token);
+    e.token = 0;
+    trace::line("sound-end " + e.name);
+    postNotice(id, e, code);
+}
+
+void soundEnded(uint32_t token) {
+    for (auto &[id, e] : d.elements)
+        if (e.token == token) {
+            endPlaying(id, e, MCI_NOTIFY_SUCCESSFUL);
+            return;
+        }
+}
+
+MCIERROR openElement(DWORD flags, MCI_OPEN_PARMS &p) {
+    if (!p.lpstrElementName) return MCIERR_FILE_NOT_FOUND;
+    if ((flags & MCI_OPEN_TYPE) && p.lpstrDeviceType && ::strcasecmp(p.lpstrDeviceType, "waveaudio") != 0)
+        return MCIERR_INVALID_DEVICE_NAME;
+    if (!hasSound()) return MCIERR_CANNOT_LOAD_DRIVER;
+    std::string path = kernel::hostPath(p.lpstrElementName);
+    struct stat st;
+    bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    trace::line(std::string(exists ? "open " : "open-failed ") + p.lpstrElementName);
+    if (!exists) return MCIERR_FILE_NOT_FOUND;
+    Element e;
+    e.name = p.lpstrElementName;
+    if (!readWaveFile(path, e.samples)) return MCIERR_INVALID_FILE;
+    MCIDEVICEID id = d.next++;
+    if (d.next == 0) d.next = kWaveDevice + 1;
+    d.elements[id] = std::move(e);
+    p.wDeviceID = id;
+    return 0;
+}
+
+MCIERROR play(MCIDEVICEID id, DWORD flags, const MCI_PLAY_PARMS *p) {
+    auto it = d.elements.find(id);
+    if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+    Element &e = it->second;
+    endPlaying(id, e, MCI_NOTIFY_SUPERSEDED);
+    e.token = host::get().startSound(e.samples, kHostRate, 1);
+    if (!e.token) return MCIERR_HARDWARE;
+    if ((flags & MCI_NOTIFY) && p) e.notify = handleOf<HWND>(static_cast<uintptr_t>(p->dwCallback));
+    trace::line("sound-start " + e.name);
+    if (flags & MCI_WAIT)
+        while (d.elements.count(id) && d.elements[id].token) user::waitInHost();
+    return 0;
+}
+
 } // namespace
+} // namespace w16::mmsystem
+
+using namespace w16;
+using namespace w16::mmsystem;
 
 extern "C" MCIERROR mciSendCommand(MCIDEVICEID id, UINT message, DWORD flags, void *params) {
+    static bool listening = (user::setSoundEndedHandler(soundEnded), true);
+    (void)listening;
     switch (message) {
     case MCI_OPEN: {
         auto *p = static_cast<MCI_OPEN_PARMS *>(params);
         if (!p) return MCIERR_UNRECOGNIZED_COMMAND;
-        if (flags & MCI_OPEN_ELEMENT) return MCIERR_FILE_NOT_FOUND;
+        if (flags & MCI_OPEN_ELEMENT) return openElement(flags, *p);
         if (!(flags & MCI_OPEN_TYPE) || !p->lpstrDeviceType || ::strcasecmp(p->lpstrDeviceType, "waveaudio") != 0)
             return MCIERR_INVALID_DEVICE_NAME;
-        if (!w16::host::installed() || !w16::host::get().hasAudio()) return MCIERR_CANNOT_LOAD_DRIVER;
-        gDeviceOpen = true;
+        if (!hasSound()) return MCIERR_CANNOT_LOAD_DRIVER;
+        d.waveOpen = true;
         p->wDeviceID = kWaveDevice;
         return 0;
     }
-    case MCI_CLOSE:
-        if (id == kWaveDevice && gDeviceOpen) {
-            gDeviceOpen = false;
+    case MCI_PLAY:
+        return play(id, flags, static_cast<const MCI_PLAY_PARMS *>(params));
+    case MCI_STOP: {
+        if (id == kWaveDevice && d.waveOpen) return 0;
+        auto it = d.elements.find(id);
+        if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+        endPlaying(id, it->second, MCI_NOTIFY_ABORTED);
+        return 0;
+    }
+    case MCI_CLOSE: {
+        if (id == kWaveDevice) {
+            if (!d.waveOpen) return MCIERR_INVALID_DEVICE_ID;
+            d.waveOpen = false;
             return 0;
         }
-        return MCIERR_INVALID_DEVICE_ID;
-    case MCI_PLAY:
-    case MCI_STOP:
-        return id == kWaveDevice && gDeviceOpen ? 0 : MCIERR_INVALID_DEVICE_ID;
+        auto it = d.elements.find(id);
+        if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+        endPlaying(id, it->second, MCI_NOTIFY_ABORTED);
+        d.elements.erase(it);
+        return 0;
+    }
     default:
         return MCIERR_UNRECOGNIZED_COMMAND;
     }

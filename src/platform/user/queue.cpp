@@ -298,6 +298,13 @@ bool nextMessage(MSG &msg, bool wait) {
 
 void setSoundEndedHandler(SoundEndedHandler handler) { q.soundEnded = handler; }
 
+void waitInHost() {
+    presentScreen();
+    std::vector<host::Event> events;
+    host::get().waitEvents(host::kNoDeadline, events);
+    takeEvents(events);
+}
+
 void dropMessagesFor(HWND hwnd) {
     auto gone = [hwnd](const MSG &m) { return m.hwnd == hwnd; };
     q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), gone), q.posted.end());

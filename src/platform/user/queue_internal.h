@@ -10,6 +10,9 @@ namespace w16::user {
 // Called with a host sound token when that sound has ended.
 using SoundEndedHandler = void (*)(uint32_t token);
 void setSoundEndedHandler(SoundEndedHandler handler);
+// Waits in the host once, keeping whatever input arrives for later: for calls
+// that block without handling messages (a sound played with MCI_WAIT).
+void waitInHost();
 
 // Removes every queued message for a window that is going away.
 void dropMessagesFor(HWND hwnd);
