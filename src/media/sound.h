@@ -1,5 +1,12 @@
 // The theme music, the voice and the effects.
 #pragma once
 
+#include "win16.h"
+
+// Starts the theme in the background; the main window starts it again each
+// time it ends, while gThemePlaying and gSound are set.
 void PlayTheme(void);
+// Stops the theme, or whatever sound is open.
 void StopTheme(void);
+// Plays "Right.wav" or "Wrong.wav" to its end.
+void RightWrongFX(int Right);
