@@ -396,7 +396,8 @@ LONG DispatchMessage(const MSG *m) {
     if (m->message == WM_TIMER) {
         for (const Timer &t : q.timers)
             if (t.hwnd == m->hwnd && t.id == m->wParam && t.proc) {
-                t.proc(m->hwnd, WM_TIMER, t.id, static_cast<DWORD>(host::now()));
+                TIMERPROC proc = t.proc; // the callback may set or kill timers
+                proc(m->hwnd, WM_TIMER, m->wParam, static_cast<DWORD>(host::now()));
                 return 0;
             }
     }
