@@ -169,6 +169,7 @@ typedef void (*FARPROC)(void);
 #define WM_USER 0x0400
 #define MM_MCINOTIFY 0x03B9
 
+#define SC_MINIMIZE 0xF020
 #define SC_CLOSE 0xF060
 #define SC_KEYMENU 0xF100
 #define SC_MOUSEMENU 0xF090

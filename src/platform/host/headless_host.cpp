@@ -24,6 +24,7 @@ class HeadlessHost final : public Host {
     void present(const uint32_t *, const RECT &) override {}
     uint64_t now() override { return now_; }
     void setCursor(Cursor) override {}
+    void minimize() override {}
     bool hasAudio() override { return soundHardware(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {

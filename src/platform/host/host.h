@@ -53,6 +53,8 @@ class Host {
     // Milliseconds since the start.
     virtual uint64_t now() = 0;
     virtual void setCursor(Cursor cursor) = 0;
+    // The frame's minimise box: the window goes to the task bar.
+    virtual void minimize() = 0;
     // Plays 16-bit PCM; its end is reported as a SoundEnded event. 0 = failed.
     virtual uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) = 0;
     virtual void stopSound(uint32_t token) = 0;

@@ -134,6 +134,8 @@ class SdlHost final : public Host {
         if (c) SDL_SetCursor(c);
     }
 
+    void minimize() override { SDL_MinimizeWindow(window_); }
+
     bool hasAudio() override { return soundHardware() && ensureAudio(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {

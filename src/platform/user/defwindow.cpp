@@ -2,6 +2,7 @@
 // manager draws: border, caption, its boxes and the menu bar.
 #include "core/bridge.h"
 #include "core/handles.h"
+#include "host/host.h"
 #include "user/colors.h"
 #include "user/menu_internal.h"
 #include "user/queue_internal.h"
@@ -134,6 +135,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return hitTest(*w, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
     case WM_NCLBUTTONDOWN:
         if (wParam == HT_MENU) return SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lParam);
+        if (wParam == HT_MINBUTTON) return SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam);
         return 0;
     case WM_ACTIVATE:
         if (wParam != WA_INACTIVE && !w->parent) SetFocus(hwnd);
@@ -148,6 +150,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return trackMenu(topLevelOf(hwnd), false, POINT{0, 0}, static_cast<int>(lParam));
         case SC_CLOSE:
             return SendMessage(topLevelOf(hwnd), WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+            if (host::installed()) host::get().minimize();
+            return 0;
         default:
             return 0;
         }
