@@ -19,7 +19,6 @@
 #include "platform_test_support.h"
 #include "records/namelist.h"
 #include "shell/globals.h"
-#include "shell/nbkinit.h"
 
 namespace {
 
@@ -61,12 +60,7 @@ std::string RowPoint(HWND dlg, int row) {
 
 class NameListTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!theWindow) {
-            ASSERT_TRUE(Initialize());
-            InitTheRest();
-        }
-    }
+    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         saved = w16::options().windowsDir;

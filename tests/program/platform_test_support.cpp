@@ -8,6 +8,8 @@
 #include <deque>
 
 #include "host/startup.h"
+#include "shell/globals.h"
+#include "shell/nbkinit.h"
 
 namespace {
 std::deque<std::string> gLines;
@@ -43,3 +45,9 @@ const char *TestWindowsDir() { return gWindowsDir.c_str(); }
 void QueueScript(const std::vector<std::string> &lines) { gLines.insert(gLines.end(), lines.begin(), lines.end()); }
 
 void ClearScript() { gLines.clear(); }
+
+void StartProgramOnce() {
+    if (theWindow) return;
+    if (!Initialize()) std::abort();
+    InitTheRest();
+}

@@ -7,7 +7,6 @@
 #include "interact/miscutil.h"
 #include "platform_test_support.h"
 #include "shell/globals.h"
-#include "shell/nbkinit.h"
 #include "shell/nbkwnd.h"
 
 namespace {
@@ -18,12 +17,7 @@ bool Checked(UINT id) { return (GetMenuState(Menu(), id, MF_BYCOMMAND) & MF_CHEC
 
 class ShellTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!theWindow) {
-            ASSERT_TRUE(Initialize());
-            InitTheRest();
-        }
-    }
+    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         speedFactor = 2;

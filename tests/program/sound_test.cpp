@@ -6,18 +6,12 @@
 #include "media/sound.h"
 #include "platform_test_support.h"
 #include "shell/globals.h"
-#include "shell/nbkinit.h"
 
 namespace {
 
 class SoundTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (!theWindow) {
-            ASSERT_TRUE(Initialize());
-            InitTheRest();
-        }
-    }
+    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         ASSERT_NE(gSoundDevice, 0u);

@@ -310,8 +310,7 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
     auto usableInPopup = [&](int i) { MenuItem *it = popupItem(i); return it && !(it->flags & MF_SEPARATOR); };
     while (!done) {
         MSG msg;
-        nextMessage(msg, true);
-        if (msg.message == WM_QUIT) {
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
             requeueQuit = true;
             quitCode = msg.wParam;
             break;

@@ -11,8 +11,7 @@ ModalLoop::ModalLoop(HWND owner)
 }
 
 bool ModalLoop::next(MSG &msg) {
-    nextMessage(msg, true);
-    if (msg.message != WM_QUIT) return true;
+    if (GetMessage(&msg, nullptr, 0, 0)) return true;
     quit_ = true;
     quitCode_ = msg.wParam;
     return false;

@@ -281,21 +281,6 @@ bool fetch(MSG &out, HWND hwnd, UINT lo, UINT hi, bool remove) {
 
 } // namespace
 
-bool nextMessage(MSG &msg, bool wait) {
-    for (;;) {
-        if (fetch(msg, nullptr, 0, 0, true)) {
-            q.current = msg;
-            return true;
-        }
-        if (!wait) {
-            pollHost();
-            if (fetch(msg, nullptr, 0, 0, true)) return true;
-            return false;
-        }
-        waitForHost();
-    }
-}
-
 void setSoundEndedHandler(SoundEndedHandler handler) { q.soundEnded = handler; }
 
 void waitInHost() {

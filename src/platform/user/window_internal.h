@@ -86,9 +86,6 @@ RECT menuBarRect(const Window &frame); // window coordinates
 LRESULT trackMenu(HWND frame, bool byMouse, POINT screenPt, int mnemonic);
 int menuBarItemAt(HWND frame, POINT screenPt);
 
-// The queue: modal loops take their input here, dispatching everything else.
-bool nextMessage(MSG &msg, bool wait);
-
 // The top-level window a window belongs to.
 HWND topLevelOf(HWND hwnd);
 // Copies text into a caller's buffer of cbMax characters; the count copied.
