@@ -58,3 +58,6 @@ void RightWrongFX(int Right) {
     mciSendCommand(gSoundElement, MCI_CLOSE, 0, NULL);
     gSoundElement = 0;
 }
+
+// The voice comes later; until then nothing is spoken.
+void RexoTalk(LPCSTR) {}

@@ -10,3 +10,6 @@ void PlayTheme(void);
 void StopTheme(void);
 // Plays "Right.wav" or "Wrong.wav" to its end.
 void RightWrongFX(int Right);
+// Speaks one voice file of the sound folder while the mascot's mouth
+// moves, and returns when it has ended. Nothing when gVoice is 0.
+void RexoTalk(LPCSTR lpszWAVEFileName);

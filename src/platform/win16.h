@@ -1179,6 +1179,68 @@ typedef struct tagSTRINGDEF {
 void InstallResources(const RESOURCEDEF *resources, int nResources, const STRINGDEF *strings,
                       int nStrings);
 
+/* ---------------------------------------------------------------- COMMDLG and printing */
+
+/* The common print dialog. hDevMode and hDevNames carry the printer chosen
+ * by one dialog to the next; with PD_RETURNDC the dialog's result holds a
+ * printer device context in hDC, which the caller deletes with DeleteDC. */
+#define PD_ALLPAGES 0x00000000L
+#define PD_SELECTION 0x00000001L
+#define PD_PAGENUMS 0x00000002L
+#define PD_NOSELECTION 0x00000004L
+#define PD_NOPAGENUMS 0x00000008L
+#define PD_COLLATE 0x00000010L
+#define PD_PRINTTOFILE 0x00000020L
+#define PD_PRINTSETUP 0x00000040L
+#define PD_NOWARNING 0x00000080L
+#define PD_RETURNDC 0x00000100L
+#define PD_RETURNIC 0x00000200L
+#define PD_RETURNDEFAULT 0x00000400L
+#define PD_HIDEPRINTTOFILE 0x00100000L
+
+typedef UINT(CALLBACK *LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagPRINTDLG {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HGLOBAL hDevMode;
+    HGLOBAL hDevNames;
+    HDC hDC;
+    DWORD Flags;
+    WORD nFromPage;
+    WORD nToPage;
+    WORD nMinPage;
+    WORD nMaxPage;
+    WORD nCopies;
+    HINSTANCE hInstance;
+    LPARAM lCustData;
+    LPPRINTHOOKPROC lpfnPrintHook;
+    LPPRINTHOOKPROC lpfnSetupHook;
+    LPCSTR lpPrintTemplateName;
+    LPCSTR lpSetupTemplateName;
+    HGLOBAL hPrintTemplate;
+    HGLOBAL hSetupTemplate;
+} PRINTDLG, *LPPRINTDLG;
+
+/* Nonzero when the user chose OK (or, with PD_RETURNDEFAULT, when there is
+ * a default printer); 0 on Cancel or when nothing can print. */
+BOOL PrintDlg(LPPRINTDLG lppd);
+
+typedef struct tagDOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+} DOCINFO, *LPDOCINFO;
+
+#define SP_ERROR (-1)
+
+/* The print job on a printer device context: a positive job id, or SP_ERROR. */
+int StartDoc(HDC hdc, const DOCINFO *lpdi);
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);
+
 /* ---------------------------------------------------------------- process */
 
 /* Ends the process at once with the given exit code. */
