@@ -63,6 +63,20 @@ bool anotherInstanceRuns(const std::string &windowsDir, int &lockFd) {
     return ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+// The installed data beside the program (bin/../share/numbrook), found from
+// the program's own location so that any prefix works; else the build's.
+std::string defaultDataDir() {
+    char exe[4096];
+    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string dir(exe, static_cast<size_t>(n));
+        dir = dir.substr(0, dir.rfind('/') + 1) + NUMBROOK_INSTALLED_DATA_DIR;
+        struct stat st;
+        if (::stat((dir + "/NbkPak").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
+    }
+    return NUMBROOK_DEFAULT_DATA_DIR;
+}
+
 // Paths given relative to where the program was started.
 std::string absolute(const std::string &path) {
     if (path.empty() || path == "-" || path[0] == '/') return path;
@@ -75,7 +89,7 @@ std::string absolute(const std::string &path) {
 
 int main(int argc, char **argv) {
     w16::StartOptions options;
-    std::string dataDir = NUMBROOK_DEFAULT_DATA_DIR;
+    std::string dataDir = defaultDataDir();
     options.windowsDir = defaultWindowsDir();
     bool scriptGiven = false;
 

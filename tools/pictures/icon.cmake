@@ -26,13 +26,22 @@ numbrook_plain_tool(numbrook_icon_maker)
 set(numbrook_icon_cpp ${CMAKE_BINARY_DIR}/generated/numbrook_app_icon.cpp)
 set(numbrook_icon_outputs ${numbrook_icon_cpp})
 set(numbrook_icon_png -)
+set(numbrook_theme_icons)
 if(NUMBROOK_BUILD_ASSETS)
     set(numbrook_icon_png ${NUMBROOK_DATA_DIR}/icons/numbrook.png)
     list(APPEND numbrook_icon_outputs ${numbrook_icon_png})
+    # The desktop's icon theme, installed with the program.
+    set(NUMBROOK_ICON_THEME_DIR ${CMAKE_BINARY_DIR}/desktop/icons/hicolor)
+    foreach(size 48 64 128 256)
+        set(png ${NUMBROOK_ICON_THEME_DIR}/${size}x${size}/apps/${NUMBROOK_APP_ID}.png)
+        list(APPEND numbrook_theme_icons ${size} ${png})
+        list(APPEND numbrook_icon_outputs ${png})
+    endforeach()
 endif()
 add_custom_command(
     OUTPUT ${numbrook_icon_outputs}
     COMMAND numbrook_icon_maker ${NUMBROOK_PICTURE_SOURCES}/app_icon.svg ${numbrook_icon_cpp} ${numbrook_icon_png}
+            ${numbrook_theme_icons}
     DEPENDS numbrook_icon_maker ${NUMBROOK_PICTURE_SOURCES}/app_icon.svg
     COMMENT "Making the application icon"
     VERBATIM)

@@ -1,6 +1,7 @@
 // Renders the application icon: 32 by 32 straight RGBA as a C++ source for
-// the program, and 64 by 64 as a PNG for the desktop.
-// Usage: numbrook_icon_maker ICON.svg OUT.cpp OUT.png|-
+// the program, 64 by 64 as a PNG for the desktop, and PNGs of further sizes
+// for the installed icon theme.
+// Usage: numbrook_icon_maker ICON.svg OUT.cpp OUT.png|- [SIZE PNG]...
 #include "raster.h"
 
 #include <cairo.h>
@@ -49,14 +50,18 @@ void writePng(const std::string& path, const Rgba& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::cerr << "usage: " << argv[0] << " ICON.svg OUT.cpp OUT.png|-\n";
+    if (argc < 4 || argc % 2 != 0) {
+        std::cerr << "usage: " << argv[0] << " ICON.svg OUT.cpp OUT.png|- [SIZE PNG]...\n";
         return 2;
     }
     try {
         std::string svg = readTextFile(argv[1]);
         writeSource(argv[2], renderSvg(svg, "", 32, 32));
         if (std::string(argv[3]) != "-") writePng(argv[3], renderSvg(svg, "", 64, 64));
+        for (int i = 4; i + 1 < argc; i += 2) {
+            int size = std::stoi(argv[i]);
+            writePng(argv[i + 1], renderSvg(svg, "", size, size));
+        }
     } catch (const std::exception& e) {
         std::cerr << "numbrook_icon_maker: " << e.what() << "\n";
         return 1;
