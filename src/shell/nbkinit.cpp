@@ -6,6 +6,7 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
+#include "print/wksheet.h"
 #include "shell/globals.h"
 #include "shell/nbkwnd.h"
 
@@ -104,7 +105,7 @@ int InitTheRest(void) {
     studentName[0] = '\0';
     speedFactor = 2;
     SetMenuMarks();
-    // PRINTER DEFAULTS: GetDefaultPrinterParams() goes here once printing exists.
+    GetDefaultPrinterParams();
     InitCardPictureData();
     return 1;
 }
