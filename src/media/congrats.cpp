@@ -34,10 +34,10 @@ void ShuffleCongrats(void) { nCongrats = static_cast<short>(GetNStrings(studentN
 
 // The praise follows the problem number: item 1 for the first problem, and
 // round again after the last sentence.
-void GetCongratString(LPSTR msg, int problemNumber, int useName) {
+void GetCongratString(LPSTR msg, int problem, int useName) {
     if (nCongrats <= 0) return;
     if (!studentName[0]) useName = 0;
-    int k = problemNumber % nCongrats;
+    int k = problem % nCongrats;
     if (k < 0) k += nCongrats;
     if (useName) {
         char format[STRING_BUFFER_SIZE];

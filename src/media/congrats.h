@@ -14,8 +14,8 @@ void shuffle1(int max, int *array);
 void shuffleExisting(int max, int *array);
 // Counts the praise that fits the current student: named or plain.
 void ShuffleCongrats(void);
-// The praise of problem problemNumber into msg (256 characters) and the
+// The praise of problem number `problem` into msg (256 characters) and the
 // name of its sound into talk; useName asks for the student's name in it.
-void GetCongratString(LPSTR msg, int problemNumber, int useName);
+void GetCongratString(LPSTR msg, int problem, int useName);
 // Draws the score box of the finished game into gMenuRect and starts the theme.
 void ProvideFeedback(HDC hdc);

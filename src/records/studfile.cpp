@@ -67,7 +67,7 @@ BOOL WriteStudentRecord(int which, const STUDENTDATA *aStudent) {
     return _lclose(hf) == 0 && written;
 }
 
-void UpdateStudentScore(int which, int module, int submodule, int nCorrect, int nTried) {
+void UpdateStudentScore(int which, int module, int submodule, int correct, int tried) {
     char fileName[256];
     STUDENTDATA record;
     HFILE hf = HFILE_ERROR;
@@ -85,8 +85,8 @@ void UpdateStudentScore(int which, int module, int submodule, int nCorrect, int 
         }
     }
     if (hf == HFILE_ERROR) record = gStudent;
-    record.results[at] = LOBYTE(nCorrect);
-    record.results[at + 1] = LOBYTE(nTried);
+    record.results[at] = LOBYTE(correct);
+    record.results[at + 1] = LOBYTE(tried);
     if (hf == HFILE_ERROR) {
         gStudent = record;
         return;

@@ -19,4 +19,4 @@ void ReadStudentRecord(int which, LPSTUDENTDATA aStudent);
 BOOL WriteStudentRecord(int which, const STUDENTDATA *aStudent);
 // Stores one game's score pair of activity `submodule` (1 to 4) of
 // classroom module `module` (1 or 2) for student `which` (-1: the guest).
-void UpdateStudentScore(int which, int module, int submodule, int nCorrect, int nTried);
+void UpdateStudentScore(int which, int module, int submodule, int correct, int tried);

@@ -92,7 +92,7 @@ class Screens : public testing::Test {
         return n;
     }
 
-    SavedEngineGlobals saved;
+    SavedEngineGlobals engineGlobals;
     pcxtest::ScratchDataDir dir;
     Canvas screen{PAGE_WIDTH, PAGE_HEIGHT};
 };
@@ -280,22 +280,22 @@ TEST_F(Screens, OffScreenPageRestoresRects) {
 
 TEST_F(Screens, SavedPieceIsRestoredInPartAndAgain) {
     SwitchScreen(screen.hdc, 3, 0, 0);
-    SAVEDATA saved;
-    InitSaveRestore(&saved);
+    SAVEDATA piece;
+    InitSaveRestore(&piece);
     const RECT whole = {100, 100, 200, 150}, inner = {120, 110, 140, 130};
-    SaveRestoreBackdrop(screen.hdc, &saved, &whole, TRUE);
-    EXPECT_TRUE(EqualRect(&saved.saveRect, &whole));
+    SaveRestoreBackdrop(screen.hdc, &piece, &whole, TRUE);
+    EXPECT_TRUE(EqualRect(&piece.saveRect, &whole));
     for (int round = 0; round < 2; ++round) {
         screen.Fill(kWhite);
-        SaveRestoreBackdrop(screen.hdc, &saved, &inner, FALSE);
+        SaveRestoreBackdrop(screen.hdc, &piece, &inner, FALSE);
         RECT ink = screen.InkBounds();
         EXPECT_TRUE(EqualRect(&ink, &inner)) << round;
         EXPECT_EQ(screen.At(125, 115), Page(125, 115)) << round;
     }
-    ClearSaveRestore(&saved);
-    EXPECT_EQ(saved.hSaveBitmap, nullptr);
+    ClearSaveRestore(&piece);
+    EXPECT_EQ(piece.hSaveBitmap, nullptr);
     screen.Fill(kWhite);
-    SaveRestoreBackdrop(screen.hdc, &saved, &inner, FALSE); // nothing saved: nothing drawn
+    SaveRestoreBackdrop(screen.hdc, &piece, &inner, FALSE); // nothing saved: nothing drawn
     EXPECT_EQ(screen.InkBounds().right, 0);
 }
 

@@ -11,11 +11,11 @@ namespace w16::gdi {
 // Bit i of a ternary code is the result for pattern, source and destination
 // bits p s d with i = p*4 + s*2 + d; the same code applies to every bit.
 uint32_t rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
-    auto pick = [](unsigned two, uint32_t d) { // a 2-entry table over d
-        return ((two & 2) ? d : 0) | ((two & 1) ? ~d : 0);
+    auto pick = [](unsigned two, uint32_t dst) { // a 2-entry table over dst
+        return ((two & 2) ? dst : 0) | ((two & 1) ? ~dst : 0);
     };
-    auto over = [&](unsigned four, uint32_t s, uint32_t d) { // a 4-entry table over s, d
-        return (s & pick(four >> 2, d)) | (~s & pick(four & 3, d));
+    auto over = [&](unsigned four, uint32_t src, uint32_t dst) { // a 4-entry table over src, dst
+        return (src & pick(four >> 2, dst)) | (~src & pick(four & 3, dst));
     };
     return (p & over(code >> 4, s, d)) | (~p & over(code & 15, s, d));
 }

@@ -124,12 +124,12 @@ MenuItem *popupItem(int i) {
 }
 
 void selectionNotice() {
-    if (MenuItem *item = popupItem(t.popupSel)) {
-        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(item->id),
-                    MAKELPARAM(item->flags, handleValue(t.popupMenu)));
-    } else if (MenuItem *item = barItem(t.barSel)) {
-        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(handleValue(item->sub)),
-                    MAKELPARAM(item->flags | MF_POPUP, handleValue(t.bar)));
+    if (MenuItem *entry = popupItem(t.popupSel)) {
+        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(entry->id),
+                    MAKELPARAM(entry->flags, handleValue(t.popupMenu)));
+    } else if (MenuItem *title = barItem(t.barSel)) {
+        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(handleValue(title->sub)),
+                    MAKELPARAM(title->flags | MF_POPUP, handleValue(t.bar)));
     }
 }
 

@@ -90,8 +90,8 @@ TEST_P(EveryPicture, DecodesAtItsSizeAndDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFolder, EveryPicture, testing::ValuesIn(pictures()),
-                         [](const testing::TestParamInfo<Picture>& info) {
-                             std::string n = info.param.name;
+                         [](const testing::TestParamInfo<Picture>& test) {
+                             std::string n = test.param.name;
                              std::replace(n.begin(), n.end(), '.', '_');
                              return n;
                          });
@@ -315,8 +315,8 @@ TEST_P(MascotSheet, EveryFrameMovesAndSequencesComeBackToRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFolder, MascotSheet, testing::ValuesIn(sheets()),
-                         [](const testing::TestParamInfo<Sheet>& info) {
-                             std::string n = info.param.file;
+                         [](const testing::TestParamInfo<Sheet>& test) {
+                             std::string n = test.param.file;
                              return n.substr(0, n.find('.'));
                          });
 
