@@ -154,16 +154,13 @@ LRESULT WaitFocusHandler(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam)
         EndPaint(hWnd, &ps);
         return 0;
     }
-    case WM_TIMER:
-        AnimationTick(hWnd, wParam, lParam);
-        return 0;
+    case WM_TIMER: AnimationTick(hWnd, wParam, lParam); return 0;
     case WM_MOUSEMOVE: {
         POINT p = PointOf(lParam);
         CheckFocus(hWnd, &p);
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        return WaitFocusClick(hWnd, iMessage, wParam, lParam);
+    case WM_LBUTTONDOWN: return WaitFocusClick(hWnd, iMessage, wParam, lParam);
     default:
         // Keys included: a menu cannot be answered from the keyboard.
         return DefWindowProc(hWnd, iMessage, wParam, lParam);

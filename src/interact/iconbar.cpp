@@ -28,10 +28,8 @@ void SetupIcons(HDC hdc, DWORD inputFlags) {
         src.top = state == 1 ? ICON_HEIGHT : 0;
         src.right = src.left + btnWidth[slot];
         src.bottom = src.top + ICON_HEIGHT;
-        if (state == 0)
-            EraseBackdrop(hdc, btnDest[slot]);
-        else if (state == 1 || state == 2)
-            DrawAnimMask(hdc, btnDest[slot], &IconPicData, &src);
+        if (state == 0) EraseBackdrop(hdc, btnDest[slot]);
+        else if (state == 1 || state == 2) DrawAnimMask(hdc, btnDest[slot], &IconPicData, &src);
     }
 }
 

@@ -27,10 +27,8 @@ LRESULT delayHandler(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam) {
         gChoice = 1;
         gMenusEnabled = 1;
         return 0;
-    case WM_LBUTTONDOWN:
-        return 0;
-    default:
-        return DefWindowProc(hWnd, iMessage, wParam, lParam);
+    case WM_LBUTTONDOWN: return 0;
+    default: return DefWindowProc(hWnd, iMessage, wParam, lParam);
     }
 }
 

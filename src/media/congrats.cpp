@@ -30,7 +30,9 @@ void shuffle1(int max, int *array) {
     shuffleExisting(max, array);
 }
 
-void ShuffleCongrats(void) { nCongrats = static_cast<short>(GetNStrings(studentName[0] ? NAMED_PRAISE : PLAIN_PRAISE)); }
+void ShuffleCongrats(void) {
+    nCongrats = static_cast<short>(GetNStrings(studentName[0] ? NAMED_PRAISE : PLAIN_PRAISE));
+}
 
 // The praise follows the problem number: item 1 for the first problem, and
 // round again after the last sentence.

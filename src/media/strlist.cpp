@@ -22,8 +22,7 @@ int DecimalCount(LPCSTR text) {
 
 void GetIndCString(LPSTR lpBuffer, int base, int index) {
     lpBuffer[0] = 0;
-    if (LoadString(ghInstance, static_cast<UINT>(base + index), lpBuffer, STRING_BUFFER_SIZE) <= 0)
-        lpBuffer[0] = 0;
+    if (LoadString(ghInstance, static_cast<UINT>(base + index), lpBuffer, STRING_BUFFER_SIZE) <= 0) lpBuffer[0] = 0;
 }
 
 int GetNStrings(int rsrcNum) {

@@ -42,9 +42,8 @@ struct FontSpec {
 };
 
 const FontSpec kFontTable[] = {
-    {0, 14, FW_NORMAL}, {1, 18, FW_NORMAL}, {2, 24, FW_NORMAL}, {3, 32, FW_NORMAL},
-    {7, 64, FW_BOLD},   {8, 14, FW_BOLD},   {9, 18, FW_BOLD},   {10, 24, FW_BOLD},
-    {11, 32, FW_BOLD},
+    {0, 14, FW_NORMAL}, {1, 18, FW_NORMAL}, {2, 24, FW_NORMAL}, {3, 32, FW_NORMAL}, {7, 64, FW_BOLD},
+    {8, 14, FW_BOLD},   {9, 18, FW_BOLD},   {10, 24, FW_BOLD},  {11, 32, FW_BOLD},
 };
 
 bool IsSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
@@ -61,9 +60,8 @@ int LineWidth(HDC hdc, LPCSTR s, int n) { return n > 0 ? LOWORD(GetTextExtent(hd
 void InitFonts(void) {
     for (HFONT &f : gFont) f = 0;
     for (const FontSpec &spec : kFontTable)
-        gFont[spec.slot] = CreateFont(-spec.height, 0, 0, 0, spec.weight, 0, 0, 0, ANSI_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                      VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+        gFont[spec.slot] = CreateFont(-spec.height, 0, 0, 0, spec.weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     currFont = 0;
 }
 
@@ -84,10 +82,8 @@ int GetFontHeight(HDC hdc, int font) {
 }
 
 void TextFace(HDC hdc, int which) {
-    if (which == FW_BOLD)
-        SelectFont(hdc, 8 + currFont % 8);
-    else if (which == FW_NORMAL)
-        SelectFont(hdc, currFont % 8);
+    if (which == FW_BOLD) SelectFont(hdc, 8 + currFont % 8);
+    else if (which == FW_NORMAL) SelectFont(hdc, currFont % 8);
 }
 
 void SetFGColor(HDC hdc, int color) {
@@ -200,10 +196,8 @@ POINT PrintToBoxOffset(HDC hdc, LPCSTR p, LPCRECT r, int alignment, int hOffset,
     const int height = v - r->top;
 
     int y = vOffset;
-    if (alignment & ALIGN_VCENTER)
-        y = (r->bottom + r->top - height) / 2;
-    else if (alignment & ALIGN_BOTTOM)
-        y = r->bottom - height;
+    if (alignment & ALIGN_VCENTER) y = (r->bottom + r->top - height) / 2;
+    else if (alignment & ALIGN_BOTTOM) y = r->bottom - height;
 
     // Draw the same lines from the chosen top.
     POINT end = {hOffset, y};
@@ -211,10 +205,8 @@ POINT PrintToBoxOffset(HDC hdc, LPCSTR p, LPCRECT r, int alignment, int hOffset,
         const BoxLine &line = lines[i];
         int w = LineWidth(hdc, p + line.start, line.length);
         int left = i == 0 ? hOffset : r->left;
-        if (alignment & ALIGN_RIGHT)
-            left = r->right - w;
-        else if (alignment & ALIGN_CENTER)
-            left = (r->left + r->right - w) / 2;
+        if (alignment & ALIGN_RIGHT) left = r->right - w;
+        else if (alignment & ALIGN_CENTER) left = (r->left + r->right - w) / 2;
         if (line.length > 0) TextOut(hdc, left, y, p + line.start, line.length);
         end.x = left + w;
         end.y = y;

@@ -118,43 +118,33 @@ struct PCXIMAGE {
 
 int PixelOf(const PCXIMAGE &img, const BYTE *row, int planeBytes, int x) {
     switch (img.depth) {
-    case 8:
-        return row[x];
+    case 8: return row[x];
     case 4: {
         const int byte = x >> 3, bit = 7 - (x & 7);
         return ((row[byte] >> bit) & 1) << 3 | ((row[planeBytes + byte] >> bit) & 1) << 2 |
-               ((row[2 * planeBytes + byte] >> bit) & 1) << 1 |
-               ((row[3 * planeBytes + byte] >> bit) & 1);
+               ((row[2 * planeBytes + byte] >> bit) & 1) << 1 | ((row[3 * planeBytes + byte] >> bit) & 1);
     }
-    default:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
 }
 
 void PutPixel(const PCXIMAGE &img, BYTE *imageRow, int x, int value) {
     switch (img.depth) {
-    case 8:
-        imageRow[x] = static_cast<BYTE>(value);
-        break;
+    case 8: imageRow[x] = static_cast<BYTE>(value); break;
     case 4:
-        if (x & 1)
-            imageRow[x >> 1] = static_cast<BYTE>((imageRow[x >> 1] & 0xF0) | value);
-        else
-            imageRow[x >> 1] = static_cast<BYTE>((imageRow[x >> 1] & 0x0F) | value << 4);
+        if (x & 1) imageRow[x >> 1] = static_cast<BYTE>((imageRow[x >> 1] & 0xF0) | value);
+        else imageRow[x >> 1] = static_cast<BYTE>((imageRow[x >> 1] & 0x0F) | value << 4);
         break;
     default:
-        if (value)
-            imageRow[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
-        else
-            imageRow[x >> 3] &= static_cast<BYTE>(~(0x80 >> (x & 7)));
+        if (value) imageRow[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+        else imageRow[x >> 3] &= static_cast<BYTE>(~(0x80 >> (x & 7)));
         break;
     }
 }
 
 // Places decoded row y into the image (and mask).
 void StoreRow(PCXIMAGE &img, const BYTE *row, int planeBytes, int y) {
-    BYTE *imageRow =
-        img.bits + static_cast<size_t>(img.depth == 1 ? y : img.height - 1 - y) * img.rowLen;
+    BYTE *imageRow = img.bits + static_cast<size_t>(img.depth == 1 ? y : img.height - 1 - y) * img.rowLen;
     if (y == 0) img.maskPixel = PixelOf(img, row, planeBytes, 0);
 
     if (img.depth == 8 || img.depth == 1) {
@@ -181,10 +171,8 @@ void StoreRow(PCXIMAGE &img, const BYTE *row, int planeBytes, int y) {
         return;
     }
     for (int x = 0; x < img.width; ++x) {
-        if (PixelOf(img, row, planeBytes, x) != img.maskPixel)
-            maskRow[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
-        else
-            PutPixel(img, imageRow, x, img.blackPixel);
+        if (PixelOf(img, row, planeBytes, x) != img.maskPixel) maskRow[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+        else PutPixel(img, imageRow, x, img.blackPixel);
     }
 }
 
@@ -211,8 +199,7 @@ void *LockedBlock(HGLOBAL *h, DWORD size) {
 
 } // namespace
 
-void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData,
-                  BOOL createMask) {
+void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData, BOOL createMask) {
     SetCursor(LoadCursor(NULL, IDC_WAIT));
     lpPicData->hPicBitmap = 0;
     lpPicData->hMaskBitmap = 0;
@@ -279,12 +266,10 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
         planeBytes = header.bytesPerRow;
         rowBytes = planeBytes;
         break;
-    default:
-        goto failure;
+    default: goto failure;
     }
     // A row must fit the row buffer and hold every pixel of the picture.
-    if (rowBytes > kRowBufferSize || planeBytes < (img.depth == 8 ? img.width : (img.width + 7) / 8))
-        goto failure;
+    if (rowBytes > kRowBufferSize || planeBytes < (img.depth == 8 ? img.width : (img.width + 7) / 8)) goto failure;
     if (_llseek(ls.hf, kHeaderSize, 0) != kHeaderSize) goto failure;
 
     img.maskRowLen = (img.width + 15) / 16 * 2;
@@ -294,8 +279,7 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
     block = static_cast<BYTE *>(LockedBlock(&ls.hImage, dibHeaderSize + imageSize));
     if (!block) goto failure;
     if (createMask) {
-        img.mask = static_cast<BYTE *>(
-            LockedBlock(&ls.hMask, static_cast<DWORD>(img.height) * img.maskRowLen));
+        img.mask = static_cast<BYTE *>(LockedBlock(&ls.hMask, static_cast<DWORD>(img.height) * img.maskRowLen));
         if (!img.mask) goto failure;
     }
     img.bits = block + dibHeaderSize;
@@ -340,12 +324,10 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
     }
 
     if (img.mask) lpPicData->hMaskBitmap = CreateBitmap(img.width, img.height, 1, 1, img.mask);
-    if (img.depth == 1)
-        lpPicData->hPicBitmap = CreateBitmap(img.width, img.height, 1, 1, img.bits);
+    if (img.depth == 1) lpPicData->hPicBitmap = CreateBitmap(img.width, img.height, 1, 1, img.bits);
     else
-        lpPicData->hPicBitmap =
-            CreateDIBitmap(hdc, reinterpret_cast<const BITMAPINFOHEADER *>(block), CBM_INIT, img.bits,
-                           reinterpret_cast<const BITMAPINFO *>(block), DIB_RGB_COLORS);
+        lpPicData->hPicBitmap = CreateDIBitmap(hdc, reinterpret_cast<const BITMAPINFOHEADER *>(block), CBM_INIT,
+                                               img.bits, reinterpret_cast<const BITMAPINFO *>(block), DIB_RGB_COLORS);
     if (!lpPicData->hPicBitmap || (img.mask && !lpPicData->hMaskBitmap)) {
         FreePicData(lpPicData);
         goto failure;
@@ -365,9 +347,7 @@ failure:
 }
 
 int FindBlackPixel(const PALETTEENTRY *colors, int nColors) {
-    auto isBlack = [&](int i) {
-        return colors[i].peRed == 0 && colors[i].peGreen == 0 && colors[i].peBlue == 0;
-    };
+    auto isBlack = [&](int i) { return colors[i].peRed == 0 && colors[i].peGreen == 0 && colors[i].peBlue == 0; };
     if (isBlack(0)) return 0;
     for (int i = nColors - 1; i > 0; --i)
         if (isBlack(i)) return i;

@@ -31,8 +31,7 @@ extern SAVEDATA gFocusSave;
 // Loads "NbkPak\" + fileName. With phPalette, a new palette made from the
 // picture's colours replaces the one in *phPalette. On failure both handles
 // are 0 (and *phPalette too).
-void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData,
-                  BOOL createMask);
+void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData, BOOL createMask);
 void FreePicData(LPPICDATA lpPicData);
 // The index that transparent pixels take: 0 when entry 0 is black, else the
 // highest black entry, else the last entry.

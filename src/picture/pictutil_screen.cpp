@@ -16,7 +16,6 @@ short gNChoices;
 RECT gMenuRect;
 SAVEDATA gFocusSave;
 
-
 namespace {
 
 const int kMenuPrompt = 991;
@@ -38,8 +37,8 @@ void BackdropSize(int *width, int *height) {
 
 // Copies a rectangle between two contexts with the given text and
 // background colours, which a monochrome side turns its bits into.
-void CopyWithColors(HDC hdcDest, HDC hdcSrc, const RECT &r, int destX, int destY, COLORREF text,
-                    COLORREF bk, HDC hdcColors) {
+void CopyWithColors(HDC hdcDest, HDC hdcSrc, const RECT &r, int destX, int destY, COLORREF text, COLORREF bk,
+                    HDC hdcColors) {
     COLORREF oldText = SetTextColor(hdcColors, text);
     COLORREF oldBk = SetBkColor(hdcColors, bk);
     BitBlt(hdcDest, destX, destY, r.right - r.left, r.bottom - r.top, hdcSrc, r.left, r.top, SRCCOPY);
@@ -54,8 +53,7 @@ void DrawMenuItems(HDC hdc) {
     GetIndCString(text, kMenuPrompt, 0);
     SetBkMode(hdc, TRANSPARENT);
     int w = StringPixelWidth(hdc, text);
-    TextOut(hdc, (gMenuRect.left + gMenuRect.right - w) / 2, gMenuRect.bottom - h / 2, text,
-            lstrlen(text));
+    TextOut(hdc, (gMenuRect.left + gMenuRect.right - w) / 2, gMenuRect.bottom - h / 2, text, lstrlen(text));
 
     TextFace(hdc, FW_BOLD);
     int y = gMenuRect.top + 7;
@@ -100,18 +98,14 @@ void SwitchScreen(HDC hdc, int picNum, int menuNum, int rectNum) {
         char count[32];
         if (LoadString(ghInstance, static_cast<UINT>(menuNum), count, sizeof count) > 0)
             gNChoices = static_cast<short>(GetNStrings(menuNum));
-        else
-            gMenuRsrc = 0;
+        else gMenuRsrc = 0;
     }
 
     int W, H;
     BackdropSize(&W, &H);
-    if (gNChoices > 0)
-        SetRect(&gMenuRect, W - 240, 252 - 16 * gNChoices, W - 10, H - 10);
-    else if (gMenuRsrc < 0)
-        SetRect(&gMenuRect, W - 240, H - 8 * GetFontHeight(hdc, mfont) - 20, W - 10, H - 10);
-    else
-        SetRectEmpty(&gMenuRect);
+    if (gNChoices > 0) SetRect(&gMenuRect, W - 240, 252 - 16 * gNChoices, W - 10, H - 10);
+    else if (gMenuRsrc < 0) SetRect(&gMenuRect, W - 240, H - 8 * GetFontHeight(hdc, mfont) - 20, W - 10, H - 10);
+    else SetRectEmpty(&gMenuRect);
 
     RECT page;
     SetRect(&page, 0, 0, W, H);
@@ -145,10 +139,8 @@ void DrawBackdrop(HDC hdc, LPCRECT area) {
         SetFGColor(hdc, 15);
         SetBGColor(hdc, 0);
         SelectFont(hdc, sfont);
-        if (gNChoices > 0)
-            DrawMenuItems(hdc);
-        else
-            ProvideFeedback(hdc);
+        if (gNChoices > 0) DrawMenuItems(hdc);
+        else ProvideFeedback(hdc);
         SetFGColor(hdc, oldFG);
         SetBGColor(hdc, oldBG);
     }
@@ -165,15 +157,13 @@ void DisplayToOffR(HDC hScreenDC, LPCRECT lpr) {
         offScreen.hMaskBitmap = static_cast<HBITMAP>(SelectObject(offScreenDC, offScreen.hPicBitmap));
     }
     UsePalette(hScreenDC);
-    CopyWithColors(offScreenDC, hScreenDC, *lpr, lpr->left, lpr->top, RGB(0, 0, 0),
-                   RGB(255, 255, 255), hScreenDC);
+    CopyWithColors(offScreenDC, hScreenDC, *lpr, lpr->left, lpr->top, RGB(0, 0, 0), RGB(255, 255, 255), hScreenDC);
 }
 
 void OffToDisplayR(HDC hScreenDC, LPCRECT lpr) {
     if (!offScreenDC || !offScreen.hPicBitmap) return;
     UsePalette(hScreenDC);
-    CopyWithColors(hScreenDC, offScreenDC, *lpr, lpr->left, lpr->top, RGB(0, 0, 0),
-                   RGB(255, 255, 255), hScreenDC);
+    CopyWithColors(hScreenDC, offScreenDC, *lpr, lpr->left, lpr->top, RGB(0, 0, 0), RGB(255, 255, 255), hScreenDC);
 }
 
 void DisplayToOffScreen(HDC hScreenDC) {
@@ -205,8 +195,8 @@ void SaveRestoreBackdrop(HDC hdc, LPSAVEDATA sData, LPCRECT r, BOOL saving) {
     } else if (sData->hSaveBitmap) {
         HDC hMemDC = CreateCompatibleDC(hdc);
         HGDIOBJ hOld = SelectObject(hMemDC, sData->hSaveBitmap);
-        BitBlt(hdc, area.left, area.top, w, h, hMemDC, area.left - sData->saveRect.left,
-               area.top - sData->saveRect.top, SRCCOPY);
+        BitBlt(hdc, area.left, area.top, w, h, hMemDC, area.left - sData->saveRect.left, area.top - sData->saveRect.top,
+               SRCCOPY);
         SelectObject(hMemDC, hOld);
         DeleteDC(hMemDC);
     }
@@ -276,8 +266,7 @@ void DrawPICTPart(HDC hdc, LPPICDATA picData, LPCRECT srcRect, int destX, int de
     if (!hMemDC) return;
     HPALETTE hOldPal = ghPalette ? SelectPalette(hMemDC, ghPalette, FALSE) : 0;
     HGDIOBJ hOld = SelectObject(hMemDC, picData->hPicBitmap);
-    BitBlt(hdc, destX, destY, src.right - src.left, src.bottom - src.top, hMemDC, src.left, src.top,
-           SRCCOPY);
+    BitBlt(hdc, destX, destY, src.right - src.left, src.bottom - src.top, hMemDC, src.left, src.top, SRCCOPY);
     SelectObject(hMemDC, hOld);
     if (hOldPal) SelectPalette(hMemDC, hOldPal, FALSE);
     DeleteDC(hMemDC);

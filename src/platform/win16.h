@@ -79,9 +79,9 @@ typedef WORD HLOCAL;
 typedef WORD HANDLE;
 typedef HINSTANCE HMODULE;
 
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFF))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFF))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFF))
-#define LOBYTE(w) ((BYTE)((w) & 0xFF))
+#define LOBYTE(w) ((BYTE)((w)&0xFF))
 #define HIBYTE(w) ((BYTE)(((WORD)(w) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)(lo)) | (((DWORD)(WORD)(hi)) << 16)))
 #define MAKELPARAM(lo, hi) MAKELONG(lo, hi)
@@ -242,8 +242,7 @@ typedef struct tagMSG {
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
 #define WS_MAXIMIZEBOX 0x00010000L
-#define WS_OVERLAPPEDWINDOW \
-    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -305,9 +304,8 @@ typedef struct tagCREATESTRUCT {
 
 ATOM RegisterClass(const WNDCLASS *lpWndClass);
 BOOL UnregisterClass(LPCSTR lpszClassName, HINSTANCE hInstance);
-HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
-                  int nWidth, int nHeight, HWND hwndParent, HMENU hMenu, HINSTANCE hInstance,
-                  LPVOID lpvParam);
+HWND CreateWindow(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y, int nWidth, int nHeight,
+                  HWND hwndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpvParam);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
@@ -851,11 +849,10 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER *lpbmih, DWORD dwInit, co
 LONG GetBitmapBits(HBITMAP hbm, LONG cbBuffer, void *lpvBits);
 LONG SetBitmapBits(HBITMAP hbm, DWORD cBits, const void *lpvBits);
 HBITMAP LoadBitmap(HINSTANCE hinst, LPCSTR lpszBitmap);
-BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc,
-            int nYSrc, DWORD dwRop);
-BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
-                HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc,
-                DWORD dwRop);
+BOOL BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
+            DWORD dwRop);
+BOOL StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest, HDC hdcSrc,
+                int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc, DWORD dwRop);
 BOOL PatBlt(HDC hdc, int nLeftRect, int nTopRect, int nWidth, int nHeight, DWORD fdwRop);
 int SetStretchBltMode(HDC hdc, int fnStretchMode);
 int GetStretchBltMode(HDC hdc);
@@ -936,13 +933,12 @@ COLORREF GetTextColor(HDC hdc);
 /* ---------------------------------------------------------------- GDI: shapes */
 
 BOOL Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-BOOL RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nWidth,
-               int nHeight);
+BOOL RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nWidth, int nHeight);
 BOOL Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
-BOOL Arc(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nXStartArc,
-         int nYStartArc, int nXEndArc, int nYEndArc);
-BOOL Pie(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nxStartArc,
-         int nyStartArc, int nxEndArc, int nyEndArc);
+BOOL Arc(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nXStartArc, int nYStartArc,
+         int nXEndArc, int nYEndArc);
+BOOL Pie(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect, int nxStartArc, int nyStartArc,
+         int nxEndArc, int nyEndArc);
 BOOL Polygon(HDC hdc, const POINT *lppt, int cPoints);
 BOOL Polyline(HDC hdc, const POINT *lppt, int cPoints);
 DWORD MoveTo(HDC hdc, int nXPos, int nYPos);
@@ -1086,10 +1082,9 @@ typedef struct tagTEXTMETRIC {
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
 
-HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight,
-                 BYTE fbItalic, BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet,
-                 BYTE fbOutputPrecision, BYTE fbClipPrecision, BYTE fbQuality,
-                 BYTE fbPitchAndFamily, LPCSTR lpszFace);
+HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
+                 BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
+                 BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace);
 HFONT CreateFontIndirect(const LOGFONT *lplf);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *lptm);
 int GetTextFace(HDC hdc, int cbBuffer, LPSTR lpszFace);
@@ -1176,8 +1171,7 @@ typedef struct tagSTRINGDEF {
     LPCSTR text;
 } STRINGDEF;
 
-void InstallResources(const RESOURCEDEF *resources, int nResources, const STRINGDEF *strings,
-                      int nStrings);
+void InstallResources(const RESOURCEDEF *resources, int nResources, const STRINGDEF *strings, int nStrings);
 
 /* ---------------------------------------------------------------- COMMDLG and printing */
 

@@ -294,8 +294,7 @@ static void ChooseSelectedName(HWND hDlg) {
     if (which != LB_ERR && SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) < DISPLAY_TEXT_SIZE &&
         SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) != LB_ERR)
         FindSelectedName(text);
-    else
-        ChooseNobody();
+    else ChooseNobody();
 }
 
 BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -321,17 +320,11 @@ BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         case NAME_LIST:
             if (HIWORD(lParam) == LBN_DBLCLK) SendMessage(hDlg, WM_COMMAND, IDOK, 0);
             return TRUE;
-        case NEW_NAME:
-            NewName(hDlg);
-            return TRUE;
-        case DELETE_NAME:
-            DeleteName(hDlg);
-            return TRUE;
-        default:
-            return FALSE;
+        case NEW_NAME: NewName(hDlg); return TRUE;
+        case DELETE_NAME: DeleteName(hDlg); return TRUE;
+        default: return FALSE;
         }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -364,8 +357,7 @@ BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -390,8 +382,7 @@ BOOL DELETENAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

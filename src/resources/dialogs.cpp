@@ -30,19 +30,17 @@ const DLGITEMDEF kAbout[] = {
 
 const DLGITEMDEF kNameList[] = {
     Text("Please choose your name from the list below.", 4, 5, 179, 10, SS_CENTER),
-    DLGITEMDEF{"LISTBOX", 101, 13, 19, 115, 66, kShown | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, ""},
+    DLGITEMDEF{"LISTBOX", 101, 13, 19, 115, 66, kShown | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+               ""},
     Button(IDOK, "OK", 148, 21, 24, 14, BS_DEFPUSHBUTTON),
     Button(102, "New Name", 137, 41, 45, 12),
     Button(103, "Delete Name", 137, 59, 45, 12),
 };
 
 const DLGITEMDEF kAddName[] = {
-    Text("Please enter your first name:", 5, 4, 100, 10),
-    Field(101, 5, 18, 94, 14),
-    Text("...and your last name:", 5, 35, 100, 10),
-    Field(102, 5, 48, 94, 14),
-    Button(IDOK, "OK", 112, 26, 24, 14, BS_DEFPUSHBUTTON),
-    Button(IDCANCEL, "Cancel", 110, 47, 29, 13),
+    Text("Please enter your first name:", 5, 4, 100, 10),  Field(101, 5, 18, 94, 14),
+    Text("...and your last name:", 5, 35, 100, 10),        Field(102, 5, 48, 94, 14),
+    Button(IDOK, "OK", 112, 26, 24, 14, BS_DEFPUSHBUTTON), Button(IDCANCEL, "Cancel", 110, 47, 29, 13),
 };
 
 // The text of 101 is made when the dialog opens; names may hold '&'.
@@ -55,7 +53,8 @@ const DLGITEMDEF kDeleteName[] = {
 #define ITEMS(list) list, static_cast<int>(sizeof list / sizeof list[0])
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_VISIBLE;
 const DLGTEMPLATEDEF kAboutDialog = {kModal | WS_CAPTION, 18, 18, 140, 125, "About This Program", ITEMS(kAbout)};
-const DLGTEMPLATEDEF kNameListDialog = {kModal | WS_CAPTION | WS_SYSMENU, 55, 63, 187, 93, "Name List", ITEMS(kNameList)};
+const DLGTEMPLATEDEF kNameListDialog = {
+    kModal | WS_CAPTION | WS_SYSMENU, 55, 63, 187, 93, "Name List", ITEMS(kNameList)};
 const DLGTEMPLATEDEF kAddNameDialog = {kModal, 45, 21, 142, 69, "", ITEMS(kAddName)};
 const DLGTEMPLATEDEF kDeleteNameDialog = {kModal, 35, 30, 153, 55, "", ITEMS(kDeleteName)};
 #undef ITEMS

@@ -11,9 +11,7 @@ struct StoredRect {
     short top, left, bottom, right;
 };
 
-template <size_t N> struct RectList {
-    std::array<BYTE, 2 + 8 * N> bytes;
-};
+template <size_t N> struct RectList { std::array<BYTE, 2 + 8 * N> bytes; };
 
 constexpr void PutWord(BYTE *at, short value) {
     at[0] = static_cast<BYTE>(value & 0xFF);
@@ -35,9 +33,10 @@ template <size_t N> constexpr RectList<N> Pack(const StoredRect (&rects)[N]) {
 
 // The icon bar, shared by the activity boards: help, limit, show, next,
 // menu, answer.
-#define ICON_BAR                                                                          \
-    {350, 10, 380, 61}, {350, 71, 380, 132}, {350, 190, 380, 251}, {350, 390, 380, 451}, \
-        {350, 461, 380, 502}, {350, 261, 380, 323}
+#define ICON_BAR                                                                                                 \
+    {350, 10, 380, 61}, {350, 71, 380, 132}, {350, 190, 380, 251}, {350, 390, 380, 451}, {350, 461, 380, 502}, { \
+        350, 261, 380, 323                                                                                       \
+    }
 
 // Number Match: numbers and objects.
 constexpr StoredRect kRect1011[] = {
@@ -61,20 +60,17 @@ constexpr StoredRect kRect1014[] = {
 
 // Learn the Facts.
 constexpr StoredRect kRect1021[] = {
-    {5, 120, 188, 300}, {35, 3, 150, 118}, {190, 15, 347, 494}, {35, 254, 188, 494}, ICON_BAR,
-    {5, 120, 205, 502},
+    {5, 120, 188, 300}, {35, 3, 150, 118}, {190, 15, 347, 494}, {35, 254, 188, 494}, ICON_BAR, {5, 120, 205, 502},
 };
 
 // Parent's Page: text, heading, Back, More, menu button.
 constexpr StoredRect kRect1098[] = {
-    {70, 29, 308, 490}, {10, 158, 36, 374}, {320, 180, 345, 240}, {320, 290, 345, 350},
-    {347, 465, 378, 506},
+    {70, 29, 308, 490}, {10, 158, 36, 374}, {320, 180, 345, 240}, {320, 290, 345, 350}, {347, 465, 378, 506},
 };
 
 // Progress Report: table, heading, next, Print, menu button.
 constexpr StoredRect kRect1099[] = {
-    {35, 29, 308, 490}, {5, 158, 30, 374}, {347, 190, 375, 307}, {317, 21, 340, 80},
-    {347, 464, 377, 505},
+    {35, 29, 308, 490}, {5, 158, 30, 374}, {347, 190, 375, 307}, {317, 21, 340, 80}, {347, 464, 377, 505},
 };
 
 #undef ICON_BAR
@@ -88,11 +84,11 @@ constexpr auto kList1099 = Pack(kRect1099);
 
 } // namespace
 
-#define RECT_RESOURCE(name, list) {RT_RCDATA, name, list.bytes.data(), list.bytes.size()}
+#define RECT_RESOURCE(name, list) \
+    { RT_RCDATA, name, list.bytes.data(), list.bytes.size() }
 
 const RESOURCEDEF kRectResources[] = {
-    RECT_RESOURCE("RECT1011", kList1011), RECT_RESOURCE("RECT1013", kList1013),
-    RECT_RESOURCE("RECT1014", kList1014), RECT_RESOURCE("RECT1021", kList1021),
-    RECT_RESOURCE("RECT1098", kList1098), RECT_RESOURCE("RECT1099", kList1099),
+    RECT_RESOURCE("RECT1011", kList1011), RECT_RESOURCE("RECT1013", kList1013), RECT_RESOURCE("RECT1014", kList1014),
+    RECT_RESOURCE("RECT1021", kList1021), RECT_RESOURCE("RECT1098", kList1098), RECT_RESOURCE("RECT1099", kList1099),
 };
 const int kRectResourceCount = sizeof kRectResources / sizeof kRectResources[0];

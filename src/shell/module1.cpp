@@ -24,12 +24,9 @@ void DoModule1(void) {
         gActivity = gChoice;
         ShuffleCongrats();
         StopTheme();
-        if (gActivity < 3)
-            DoModule1a();
-        else if (gActivity == 3)
-            DoModule1c();
-        else if (gActivity == 4)
-            DoModule1d();
+        if (gActivity < 3) DoModule1a();
+        else if (gActivity == 3) DoModule1c();
+        else if (gActivity == 4) DoModule1d();
         ClearActivityHandlers();
     }
 }

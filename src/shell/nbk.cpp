@@ -53,12 +53,9 @@ void DoClassroom(void) {
         ShowMenu(CLASSROOM_MENU);
         const short choice = gChoice;
         gFocusColor = ANSWERED_FOCUS_COLOR;
-        if (choice == 1)
-            DoModule1();
-        else if (choice == 2)
-            DoModule2();
-        else if (choice == 3)
-            return;
+        if (choice == 1) DoModule1();
+        else if (choice == 2) DoModule2();
+        else if (choice == 3) return;
     }
 }
 
@@ -107,9 +104,7 @@ int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
     for (;;) {
         ShowMenu(MAIN_MENU);
         switch (gChoice) {
-        case 1:
-            DoClassroom();
-            break;
+        case 1: DoClassroom(); break;
         case 2:
             StopTheme();
             DoProgressReport();
@@ -129,11 +124,8 @@ int WINMAIN(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR, int) {
             DoParentsPage();
             PlayTheme();
             break;
-        case 6:
-            ShutDown();
-            return 0;
-        default:
-            break;
+        case 6: ShutDown(); return 0;
+        default: break;
         }
     }
 }

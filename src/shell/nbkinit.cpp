@@ -39,8 +39,8 @@ int Initialize(void) {
     theWindow = NULL;
     GetWindowRect(GetDesktopWindow(), &desk);
     HWND frame = CreateWindow(gszFrameClass, gszAppName, WS_OVERLAPPED | WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX,
-                              (desk.left + desk.right - 640) / 2, (desk.top + desk.bottom - 480) / 2, 640, 480,
-                              NULL, NULL, ghInstance, NULL);
+                              (desk.left + desk.right - 640) / 2, (desk.top + desk.bottom - 480) / 2, 640, 480, NULL,
+                              NULL, ghInstance, NULL);
     ShowWindow(frame, SW_SHOW);
     UpdateWindow(frame);
     return 1;

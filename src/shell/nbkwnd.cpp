@@ -18,8 +18,8 @@ static void CreateMainWindow(HWND hwnd) {
     wc.lpszClassName = "Main Window";
     if (!RegisterClass(&wc)) return;
     theWindow = CreateWindow("Main Window", "main", WS_CHILD | WS_VISIBLE | WS_BORDER,
-                             (client.left + client.right - 512) / 2, (client.top + client.bottom - 384) / 2,
-                             512, 384, hwnd, NULL, ghInstance, NULL);
+                             (client.left + client.right - 512) / 2, (client.top + client.bottom - 384) / 2, 512, 384,
+                             hwnd, NULL, ghInstance, NULL);
     ShowWindow(theWindow, SW_SHOW);
     SetFocus(theWindow);
 }
@@ -38,9 +38,7 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
         lpfnAboutDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, ghInstance);
         if (DialogBox(ghInstance, "ABOUT_DLOG", hwnd, (DLGPROC)lpfnAboutDlgProc)) InvalidateRect(hwnd, NULL, TRUE);
         break;
-    case 102:
-        DestroyWindow(hwnd);
-        break;
+    case 102: DestroyWindow(hwnd); break;
     case 103:
     case 104:
     case 105:
@@ -57,35 +55,23 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
     case 113:
         if (gSoundDevice) InvertSetting(menu, &gVoice, 112, 113);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 LRESULT FULLWINDOWPROC(HWND hwnd, UINT iMessage, WPARAM wParam, LPARAM lParam) {
     switch (iMessage) {
-    case WM_CREATE:
-        CreateMainWindow(hwnd);
-        return 0;
-    case WM_SETFOCUS:
-        SetFocus(theWindow);
-        return 0;
+    case WM_CREATE: CreateMainWindow(hwnd); return 0;
+    case WM_SETFOCUS: SetFocus(theWindow); return 0;
     case WM_ACTIVATE:
     case WM_INITMENU:
-    case WM_MENUSELECT:
-        SendMessage(theWindow, iMessage, wParam, lParam);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_MENUSELECT: SendMessage(theWindow, iMessage, wParam, lParam); return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_COMMAND:
         if (gMenusEnabled) MenuCommand(hwnd, wParam);
         return 0;
-    default:
-        return DefWindowProc(hwnd, iMessage, wParam, lParam);
+    default: return DefWindowProc(hwnd, iMessage, wParam, lParam);
     }
 }
 
@@ -119,8 +105,7 @@ static void PreHandle(HWND hWnd, UINT iMessage, LPARAM lParam) {
             if (gThemePlaying && gSound) PlayTheme();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -138,8 +123,8 @@ static HANDLERPROC SlotOf(UINT iMessage) {
 }
 
 static int HasSlot(UINT iMessage) {
-    return iMessage == WM_ACTIVATE || iMessage == WM_SETFOCUS || iMessage == WM_KILLFOCUS ||
-           iMessage == WM_PAINT || iMessage == WM_KEYDOWN || iMessage == WM_CHAR || iMessage == WM_LBUTTONDOWN;
+    return iMessage == WM_ACTIVATE || iMessage == WM_SETFOCUS || iMessage == WM_KILLFOCUS || iMessage == WM_PAINT ||
+           iMessage == WM_KEYDOWN || iMessage == WM_CHAR || iMessage == WM_LBUTTONDOWN;
 }
 
 LRESULT MAINWNDPROC(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam) {
@@ -163,15 +148,13 @@ LRESULT MAINWNDPROC(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam) {
 
 BOOL ABOUTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
         if (wParam == IDOK || wParam == IDCANCEL) {
             EndDialog(hDlg, 0);
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -22,8 +22,7 @@ struct Surface {
         old = SelectObject(dc, bitmap);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                SetPixel(dc, x, y,
-                         mono ? (((x * 7 + y * 3) % 5) < 2 ? 0 : RGB(255, 255, 255)) : RGB(x, y, x ^ y));
+                SetPixel(dc, x, y, mono ? (((x * 7 + y * 3) % 5) < 2 ? 0 : RGB(255, 255, 255)) : RGB(x, y, x ^ y));
     }
     ~Surface() {
         SelectObject(dc, old);
@@ -75,8 +74,7 @@ void BM_Page_BitBltSrcCopy(benchmark::State &state) {
 void BM_Page_Pixman(benchmark::State &state) {
     PixmanImage src(kPageW, kPageH, PIXMAN_x8r8g8b8), dst(kPageW, kPageH, PIXMAN_x8r8g8b8);
     for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, kPageW,
-                                 kPageH);
+        pixman_image_composite32(PIXMAN_OP_SRC, src.image, nullptr, dst.image, 0, 0, 0, 0, 0, 0, kPageW, kPageH);
     setBytes(state, size_t(kPageW) * kPageH * 4);
 }
 
@@ -97,8 +95,8 @@ void BM_Card_PixmanMasked(benchmark::State &state) {
     PixmanImage image(kCardW, kCardH, PIXMAN_x8r8g8b8), mask(kCardW, kCardH, PIXMAN_a1),
         dst(kPageW, kPageH, PIXMAN_x8r8g8b8);
     for (auto _ : state)
-        pixman_image_composite32(PIXMAN_OP_OVER, image.image, mask.image, dst.image, 0, 0, 0, 0, 100, 100,
-                                 kCardW, kCardH);
+        pixman_image_composite32(PIXMAN_OP_OVER, image.image, mask.image, dst.image, 0, 0, 0, 0, 100, 100, kCardW,
+                                 kCardH);
     setBytes(state, size_t(kCardW) * kCardH * 4);
 }
 
@@ -119,8 +117,7 @@ void BM_Glyph_Pixman(benchmark::State &state) {
     pixman_rectangle16_t box{200, 150, kGlyphW, kGlyphH};
     for (auto _ : state) {
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, dst.image, &white, 1, &box);
-        pixman_image_composite32(PIXMAN_OP_OVER, fg, mask.image, dst.image, 0, 0, 0, 0, 200, 150, kGlyphW,
-                                 kGlyphH);
+        pixman_image_composite32(PIXMAN_OP_OVER, fg, mask.image, dst.image, 0, 0, 0, 0, 200, 150, kGlyphW, kGlyphH);
     }
     pixman_image_unref(fg);
     setBytes(state, size_t(kGlyphW) * kGlyphH * 4);

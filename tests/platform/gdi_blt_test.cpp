@@ -189,8 +189,7 @@ TEST(GdiBlt, CreateDIBitmapReadsBottomUpRowsThroughTheColourTable) {
         std::vector<uint8_t> data = dib(3, 2, bits, colours, pixels);
         auto *info = reinterpret_cast<const BITMAPINFO *>(data.data());
         const uint8_t *bitsStart = data.data() + sizeof(BITMAPINFOHEADER) + 4 * colours.size();
-        HBITMAP bm =
-            CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT, bitsStart, info, DIB_RGB_COLORS);
+        HBITMAP bm = CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT, bitsStart, info, DIB_RGB_COLORS);
         ASSERT_NE(bm, nullptr) << bits;
         BITMAP b{};
         GetObject(bm, sizeof b, &b);
@@ -208,8 +207,8 @@ TEST(GdiBlt, CreateDIBitmapReadsBottomUpRowsThroughTheColourTable) {
     // One bit a pixel into a colour context: colours from the table, not monochrome.
     std::vector<uint8_t> data = dib(3, 1, 1, {kRed, kBlue}, {{1, 0, 1}});
     auto *info = reinterpret_cast<const BITMAPINFO *>(data.data());
-    HBITMAP bm = CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT,
-                                data.data() + sizeof(BITMAPINFOHEADER) + 8, info, DIB_RGB_COLORS);
+    HBITMAP bm = CreateDIBitmap(screenLike.dc(), &info->bmiHeader, CBM_INIT, data.data() + sizeof(BITMAPINFOHEADER) + 8,
+                                info, DIB_RGB_COLORS);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bm);
     EXPECT_EQ(GetPixel(dc, 0, 0), kBlue);

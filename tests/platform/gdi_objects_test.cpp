@@ -28,9 +28,8 @@ TEST(GdiObjects, StockBrushesAndPensHaveTheOldColours) {
         int stock;
         COLORREF colour;
     } cases[] = {
-        {WHITE_BRUSH, RGB(255, 255, 255)},  {LTGRAY_BRUSH, RGB(192, 192, 192)},
-        {DKGRAY_BRUSH, RGB(128, 128, 128)}, {BLACK_BRUSH, RGB(0, 0, 0)},
-        {NULL_BRUSH, CLR_INVALID},
+        {WHITE_BRUSH, RGB(255, 255, 255)}, {LTGRAY_BRUSH, RGB(192, 192, 192)}, {DKGRAY_BRUSH, RGB(128, 128, 128)},
+        {BLACK_BRUSH, RGB(0, 0, 0)},       {NULL_BRUSH, CLR_INVALID},
     };
     for (const Case &c : cases) EXPECT_EQ(brushColour(c.stock), c.colour) << c.stock;
 

@@ -74,8 +74,8 @@ TEST(GdiRop, EveryCodeMonochromeFromColourAndMonochrome) {
                 ASSERT_TRUE(BitBlt(dst.dc(), 0, 0, 4, 1, src->dc(), 0, 0, ropOf(code)));
                 for (int x = 0; x < 4; ++x)
                     ASSERT_EQ(dst.at(x, 0), truth(code, p, s[x], d[x]) ? RGB(255, 255, 255) : 0)
-                        << (src == &colourSrc ? "colour" : "mono") << " source, code " << code << ", pattern "
-                        << p << ", pixel " << x;
+                        << (src == &colourSrc ? "colour" : "mono") << " source, code " << code << ", pattern " << p
+                        << ", pixel " << x;
             }
         }
 }

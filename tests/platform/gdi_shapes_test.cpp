@@ -19,8 +19,7 @@ const COLORREF kRed = RGB(255, 0, 0);
 
 // '#' black, '.' white, '-' grey, 'r' red.
 Rows picture(const Canvas &c) {
-    return c.rows(RECT{0, 0, c.width(), c.height()},
-                  {{kBlack, '#'}, {kWhite, '.'}, {kGrey, '-'}, {kRed, 'r'}});
+    return c.rows(RECT{0, 0, c.width(), c.height()}, {{kBlack, '#'}, {kWhite, '.'}, {kGrey, '-'}, {kRed, 'r'}});
 }
 
 } // namespace
@@ -55,8 +54,8 @@ TEST(GdiShapes, InsideFramePenStaysInsideTheBox) {
     Selected pen(c.dc(), CreatePen(PS_INSIDEFRAME, 2, kRed));
     SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
     Rectangle(c.dc(), r.left, r.top, r.right, r.bottom);
-    EXPECT_EQ(picture(c), (Rows{"----------", "-rrrrrrrr-", "-rrrrrrrr-", "-rr----rr-", "-rr----rr-",
-                                "-rr----rr-", "-rr----rr-", "-rrrrrrrr-", "-rrrrrrrr-", "----------"}));
+    EXPECT_EQ(picture(c), (Rows{"----------", "-rrrrrrrr-", "-rrrrrrrr-", "-rr----rr-", "-rr----rr-", "-rr----rr-",
+                                "-rr----rr-", "-rrrrrrrr-", "-rrrrrrrr-", "----------"}));
 }
 
 TEST(GdiShapes, WidePensAreCentredOnTheEdgePixels) {
@@ -220,8 +219,8 @@ TEST(GdiShapes, FloodFillStopsAtTheBlackBorder) {
     SetPixel(c.dc(), 3, 3, kBlack); // an island, filled around
     Selected brush(c.dc(), CreateSolidBrush(kRed));
     EXPECT_TRUE(FloodFill(c.dc(), 4, 2, kBlack));
-    EXPECT_EQ(picture(c), (Rows{".........", ".#######.", ".#rrrrr#.", ".#r#rrr#.", ".#rrrrr#.", ".#######.",
-                                "........."}));
+    EXPECT_EQ(picture(c),
+              (Rows{".........", ".#######.", ".#rrrrr#.", ".#r#rrr#.", ".#rrrrr#.", ".#######.", "........."}));
     EXPECT_FALSE(FloodFill(c.dc(), 1, 1, kBlack)) << "starting on the border";
     EXPECT_FALSE(FloodFill(c.dc(), 40, 40, kBlack)) << "outside";
 }

@@ -13,7 +13,7 @@ namespace gdi_test {
 
 // A memory context holding a fresh bitmap (colour, or monochrome), filled white.
 class Canvas {
-  public:
+public:
     Canvas(int w, int h, bool mono = false) : w_(w), h_(h) {
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateBitmap(w, h, 1, 32, nullptr);
@@ -59,12 +59,10 @@ class Canvas {
         return out;
     }
     // Black '#', white '.'.
-    std::vector<std::string> rows(RECT r) const {
-        return rows(r, {{RGB(0, 0, 0), '#'}, {RGB(255, 255, 255), '.'}});
-    }
+    std::vector<std::string> rows(RECT r) const { return rows(r, {{RGB(0, 0, 0), '#'}, {RGB(255, 255, 255), '.'}}); }
     std::vector<std::string> rows() const { return rows(RECT{0, 0, w_, h_}); }
 
-  private:
+private:
     int w_, h_;
     HDC dc_;
     HBITMAP bitmap_;
@@ -73,7 +71,7 @@ class Canvas {
 
 // Selects an object for the life of the guard and deletes it afterwards.
 class Selected {
-  public:
+public:
     Selected(HDC dc, HGDIOBJ obj) : dc_(dc), obj_(obj), old_(SelectObject(dc, obj)) {}
     ~Selected() {
         SelectObject(dc_, old_);
@@ -82,7 +80,7 @@ class Selected {
     Selected(const Selected &) = delete;
     Selected &operator=(const Selected &) = delete;
 
-  private:
+private:
     HDC dc_;
     HGDIOBJ obj_;
     HGDIOBJ old_;

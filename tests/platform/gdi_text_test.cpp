@@ -20,8 +20,8 @@ const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kBlue = RGB(0
 const char kPrompt[] = "Please click on your choice.";
 
 HFONT programFont(int height, int weight) {
-    return CreateFont(-height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    return CreateFont(-height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
 }
 
 TEXTMETRIC metrics(HDC dc) {
@@ -93,9 +93,9 @@ TEST(GdiText, DefaultFaceFiguresForTheFontTable) {
     struct Row {
         int height, weight, tmHeight, internal, external, promptWidth;
     } table[] = {
-        {14, 400, 16, 2, 0, 195},  {18, 400, 21, 3, 0, 248},  {24, 400, 28, 4, 0, 335},
-        {32, 400, 38, 6, 0, 445},  {64, 700, 74, 10, 0, 996}, {14, 700, 16, 2, 0, 219},
-        {18, 700, 21, 3, 0, 279},  {24, 700, 28, 4, 0, 368},  {32, 700, 38, 6, 0, 499},
+        {14, 400, 16, 2, 0, 195}, {18, 400, 21, 3, 0, 248},  {24, 400, 28, 4, 0, 335},
+        {32, 400, 38, 6, 0, 445}, {64, 700, 74, 10, 0, 996}, {14, 700, 16, 2, 0, 219},
+        {18, 700, 21, 3, 0, 279}, {24, 700, 28, 4, 0, 368},  {32, 700, 38, 6, 0, 499},
     };
     for (const Row &r : table) {
         Selected font(c.dc(), programFont(r.height, r.weight));
@@ -225,8 +225,8 @@ TEST(GdiText, AlignmentPlacesTheCellAroundThePoint) {
         SetTextAlign(c.dc(), k.align);
         TextOut(c.dc(), 100, 30, "Score", 5);
         RECT got = inkBox(c, kWhite);
-        EXPECT_TRUE(sameRect(got, k.cell)) << "align " << k.align << ": " << got.left << "," << got.top << ","
-                                           << got.right << "," << got.bottom;
+        EXPECT_TRUE(sameRect(got, k.cell))
+            << "align " << k.align << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     }
 }
 

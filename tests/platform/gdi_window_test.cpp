@@ -12,7 +12,7 @@ namespace {
 uint32_t screenAt(int x, int y) { return w16::screen::pixels()[y * w16::screen::kWidth + x]; }
 
 class GdiWindowTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         pump();

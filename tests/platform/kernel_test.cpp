@@ -14,7 +14,7 @@
 namespace {
 
 class KernelTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         HWND f, c;
         MakeTestWindows(&f, &c);

@@ -50,7 +50,7 @@ std::string Wave(int rate, int channels, int bits, int ms) {
 }
 
 class MciTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         char tmpl[] = "/tmp/numbrook-mci-XXXXXX";

@@ -24,10 +24,11 @@ const DLGITEMDEF kFormItems[] = {
     {"BUTTON", IDOK, 96, 16, 40, 14, kShown | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"},
     {"BUTTON", IDCANCEL, 96, 36, 40, 14, kShown | WS_TABSTOP, "Cancel"},
 };
-const DLGTEMPLATEDEF kForm = {DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 20, 10, 142, 56, "Form", kFormItems, 6};
+const DLGTEMPLATEDEF kForm = {
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 20, 10, 142, 56, "Form", kFormItems, 6};
 
 class DialogBoxTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         PumpMessages();
@@ -107,12 +108,12 @@ TEST_F(DialogBoxTest, KeysMoveTheFocusAndPressTheButtons) {
         std::vector<std::string> lines;
         std::vector<WPARAM> commands;
     } cases[] = {
-        {{"key RETURN"}, {IDOK}},                            // the default button from the field
+        {{"key RETURN"}, {IDOK}}, // the default button from the field
         {{"key ESCAPE"}, {IDCANCEL}},
         {{"key TAB", "key RETURN", "key ESCAPE"}, {103, IDCANCEL}}, // the disabled button is passed over
         {{"key TAB", "key SPACE", "key ESCAPE"}, {103, IDCANCEL}},
         {{"key TAB", "key TAB", "key TAB", "key RETURN"}, {IDCANCEL}},
-        {{"key SHIFT+TAB", "key RETURN"}, {IDCANCEL}},       // backwards round to the last
+        {{"key SHIFT+TAB", "key RETURN"}, {IDCANCEL}}, // backwards round to the last
         {{"key ALT+F4"}, {IDCANCEL}},
         {{"close"}, {IDCANCEL}},
     };

@@ -50,7 +50,7 @@ std::string RowPoint(HWND dlg, int row) {
 }
 
 class ControlsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         PumpMessages();

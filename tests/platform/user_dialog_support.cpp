@@ -21,9 +21,7 @@ void InsideStep(HWND, UINT, UINT id, DWORD) {
 
 BOOL RecordingDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG:
-        gDialogLog.initFocusWord = wParam;
-        return TRUE;
+    case WM_INITDIALOG: gDialogLog.initFocusWord = wParam; return TRUE;
     case WM_COMMAND:
         gDialogLog.commands.push_back(DialogCommand{wParam, HIWORD(lParam)});
         if (wParam == IDOK || wParam == IDCANCEL) {
@@ -35,8 +33,7 @@ BOOL RecordingDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -16,8 +16,8 @@ struct DialogCommand {
 
 struct DialogLog {
     std::vector<DialogCommand> commands;
-    std::string textAtEnd; // the text of control 101 when the dialog ended
-    int initFocusWord = 0; // WM_INITDIALOG's word parameter
+    std::string textAtEnd;           // the text of control 101 when the dialog ended
+    int initFocusWord = 0;           // WM_INITDIALOG's word parameter
     std::function<void(HWND)> atEnd; // called just before OK or Cancel ends the dialog
 };
 extern DialogLog gDialogLog;

@@ -9,7 +9,7 @@
 namespace {
 
 class QueueTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         MSG m;
@@ -89,7 +89,7 @@ TEST_F(QueueTest, TranslateMakesCharactersOfControlKeysAndAltLetters) {
         const char *line;
         UINT message;
         WPARAM ch;
-    } cases[] = {{"key RETURN", WM_CHAR, 13}, {"key ESCAPE", WM_CHAR, 27}, {"key BACK", WM_CHAR, 8},
+    } cases[] = {{"key RETURN", WM_CHAR, 13}, {"key ESCAPE", WM_CHAR, 27},   {"key BACK", WM_CHAR, 8},
                  {"key a", WM_CHAR, 'a'},     {"key SHIFT+A", WM_CHAR, 'A'}, {"key ALT+F", WM_SYSCHAR, 'f'}};
     for (const Case &c : cases) {
         QueueLines({c.line});

@@ -7,7 +7,7 @@ std::vector<Seen> gSeen;
 namespace {
 
 const MENUITEMDEF kTestMenu[] = {
-    {MF_POPUP, 0, "&File"}, {0, 201, "&Open"}, {MF_GRAYED, 202, "&Greyed"}, {MF_END, 203, "E&xit"},
+    {MF_POPUP, 0, "&File"},          {0, 201, "&Open"},       {MF_GRAYED, 202, "&Greyed"}, {MF_END, 203, "E&xit"},
     {MF_POPUP | MF_END, 0, "&Help"}, {MF_END, 204, "&About"},
 };
 const RESOURCEDEF kResources[] = {{RT_MENU, "TESTMENU", kTestMenu, sizeof kTestMenu / sizeof kTestMenu[0]}};

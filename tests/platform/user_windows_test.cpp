@@ -9,7 +9,7 @@
 namespace {
 
 class WindowsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         MakeTestWindows(&frame, &child);
         Pump();
@@ -95,12 +95,10 @@ TEST_F(WindowsTest, MenuChoicesByMouseAndKeyboard) {
         std::vector<std::string> lines;
         WPARAM command; // 0: none
     } cases[] = {
-        {{"click 17 29", "click 30 49"}, 201},
-        {{"key ALT+F", "key X"}, 203},
-        {{"key ALT+H", "key RETURN"}, 204},
-        {{"key F10", "key RIGHT", "key DOWN", "key RETURN"}, 204},
-        {{"key ALT+F", "key DOWN", "key RETURN"}, 0},    // the greyed item is not chosen
-        {{"click 17 29", "click 400 300"}, 0},            // a click elsewhere closes the menu
+        {{"click 17 29", "click 30 49"}, 201},        {{"key ALT+F", "key X"}, 203},
+        {{"key ALT+H", "key RETURN"}, 204},           {{"key F10", "key RIGHT", "key DOWN", "key RETURN"}, 204},
+        {{"key ALT+F", "key DOWN", "key RETURN"}, 0}, // the greyed item is not chosen
+        {{"click 17 29", "click 400 300"}, 0},        // a click elsewhere closes the menu
     };
     for (const Case &c : cases) {
         gSeen.clear();

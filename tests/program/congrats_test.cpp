@@ -49,7 +49,7 @@ TEST(Shuffle, MixingKeepsTheValuesThere) {
 }
 
 class Praise : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = std::string(studentName);
         savedMascot_ = gWhichAnimation;
@@ -68,11 +68,9 @@ TEST_F(Praise, FollowsTheProblemNumberInTheMascotsVoice) {
         int problem, useName, mascot;
         const char *sentence, *sound;
     } cases[] = {
-        {"", 10, 0, 3, "Nice work!", "BLU91.WAV"},
-        {"", 0, 0, 0, "Good job!", "RED90.WAV"},
+        {"", 10, 0, 3, "Nice work!", "BLU91.WAV"},        {"", 0, 0, 0, "Good job!", "RED90.WAV"},
         {"", 8, 1, 1, "Way to go!", "GRN98.WAV"}, // a name asked for without a student
-        {"Ann", 9, 1, 2, "Good job, Ann!", "YEL90.WAV"},
-        {"Ann", 10, 0, 3, "Nice work!", "BLU91.WAV"},
+        {"Ann", 9, 1, 2, "Good job, Ann!", "YEL90.WAV"},  {"Ann", 10, 0, 3, "Nice work!", "BLU91.WAV"},
         {"Ann", 1, 1, 7, "Nice work, Ann!", "BLU91.WAV"}, // only the mascot number mod 4 counts
     };
     for (const Case &c : cases) {

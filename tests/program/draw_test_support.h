@@ -7,7 +7,7 @@
 #include "win16.h"
 
 class Canvas {
-  public:
+public:
     Canvas(int width = 512, int height = 384) : width_(width), height_(height) {
         hdc = CreateCompatibleDC(NULL);
         bitmap_ = CreateBitmap(width, height, 1, 32, NULL);
@@ -42,7 +42,7 @@ class Canvas {
     }
     HDC hdc = 0;
 
-  private:
+private:
     int width_, height_;
     HBITMAP bitmap_ = 0;
     HGDIOBJ old_ = 0;
@@ -62,14 +62,14 @@ inline auto EngineGlobals() {
 }
 
 class SavedEngineGlobals {
-  public:
+public:
     SavedEngineGlobals() : values_(EngineGlobals()) { std::copy(gFont, gFont + NFONTS, fonts_); }
     ~SavedEngineGlobals() {
         EngineGlobals() = values_;
         std::copy(fonts_, fonts_ + NFONTS, gFont);
     }
 
-  private:
+private:
     std::tuple<HDC, HDC, PICDATA, PICDATA, HPALETTE, short, short, short, RECT, short, short, short> values_;
     HFONT fonts_[NFONTS];
 };

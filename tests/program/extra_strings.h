@@ -8,7 +8,7 @@
 #include "win16.h"
 
 class ExtraStrings {
-  public:
+public:
     explicit ExtraStrings(std::vector<STRINGDEF> extra) : strings_(std::move(extra)) {
         int nStrings = 0;
         const STRINGDEF *program = ProgramStrings(&nStrings);
@@ -21,7 +21,7 @@ class ExtraStrings {
         Install(program, nStrings);
     }
 
-  private:
+private:
     static void Install(const STRINGDEF *strings, int nStrings) {
         int nResources = 0;
         const RESOURCEDEF *resources = ProgramResources(&nResources);

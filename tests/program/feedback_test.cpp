@@ -17,7 +17,7 @@ struct Band {
 
 // Draws the box for a score into a page of its own and finds its text lines.
 class ScoreBox {
-  public:
+public:
     ScoreBox(short correct, short tried) {
         screen_ = GetDC(NULL);
         dc_ = CreateCompatibleDC(screen_);
@@ -67,7 +67,7 @@ class ScoreBox {
         return bands;
     }
 
-  private:
+private:
     HDC screen_, dc_;
     HBITMAP page_;
     HGDIOBJ old_;

@@ -38,7 +38,7 @@ void RestPointerOn(const RECT &r) { RestPointer((r.left + r.right) / 2, (r.top +
 LRESULT PressAt(int x, int y) { return PostMessage(theWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
 
 class FocusTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
@@ -98,7 +98,9 @@ TEST_F(FocusTest, TheFrameFollowsThePointerAndLeavesNoStalePixels) {
     RestPointer(5, 5);
     {
         menutest::DuringWait steps({
-            Step{{}, nullptr, [&] {
+            Step{{},
+                 nullptr,
+                 [&] {
                      EXPECT_EQ(gChoice, 0);
                      ExpectNoFrame();
                  }},
@@ -106,7 +108,9 @@ TEST_F(FocusTest, TheFrameFollowsThePointerAndLeavesNoStalePixels) {
             // straight to a far item, then to the next one down
             Step{{AtCentre("move", ItemRect(4))}, nullptr, [&] { ExpectFrameOn(4); }},
             Step{{AtCentre("move", ItemRect(5))}, nullptr, [&] { ExpectFrameOn(5); }},
-            Step{{At("move", 5, 5)}, nullptr, [&] {
+            Step{{At("move", 5, 5)},
+                 nullptr,
+                 [&] {
                      EXPECT_EQ(gChoice, 0);
                      ExpectNoFrame();
                  }},
@@ -127,7 +131,8 @@ TEST_F(FocusTest, APressOutsideEveryItemChoosesNothing) {
             Step({}), // the wait has begun
             // presses without a move before them: the background, the gap
             // between two plates, just past an item's right edge
-            Step{{}, [&] {
+            Step{{},
+                 [&] {
                      PressAt(5, 5);
                      PressAt((one.left + one.right) / 2, (one.bottom + two.top) / 2);
                      PressAt(one.right, (one.top + one.bottom) / 2);
@@ -147,7 +152,8 @@ TEST_F(FocusTest, KeysDoNothingInAMenu) {
     RestPointerOn(ItemRect(2));
     {
         menutest::DuringWait steps({
-            Step{{"key RETURN", "key ESCAPE", "key UP", "key DOWN", "key TAB", "key A"}, nullptr,
+            Step{{"key RETURN", "key ESCAPE", "key UP", "key DOWN", "key TAB", "key A"},
+                 nullptr,
                  [&] { ExpectFrameOn(2); }},
             Step{{AtCentre("click", ItemRect(6))}},
         });
@@ -159,7 +165,7 @@ TEST_F(FocusTest, KeysDoNothingInAMenu) {
 
 // Button waits on the first activity board, with its rectangle list.
 class ContinueTest : public FocusTest {
-  protected:
+protected:
     void ShowBoard() {
         HDC hdc = GetDC(theWindow);
         SwitchScreen(hdc, 3, 0, 1011);
@@ -199,7 +205,9 @@ TEST_F(ContinueTest, EnterChoosesTheFirstEntryAndEscapeTheLastWhereverThePointer
         RestPointerOn(ItemRect(10));
         {
             menutest::DuringWait steps({
-                Step{{"key A", "key SPACE", "key UP"}, nullptr, [&] {
+                Step{{"key A", "key SPACE", "key UP"},
+                     nullptr,
+                     [&] {
                          EXPECT_EQ(gChoice, -2) << "other keys choose nothing";
                          RECT changed = Difference(unframed, menutest::WindowPixels());
                          RECT grown = ItemRect(10);

@@ -10,7 +10,7 @@
 namespace {
 
 class Fonts : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         InitFonts();
         SelectFont(canvas.hdc, sfont);
@@ -100,13 +100,13 @@ TEST_F(Fonts, FitWordsBreaksAtTheLastBlank) {
         int fit;
     };
     const Case cases[] = {
-        {"aa bb cc", "aa bb ", 1, 5},   // overflows in "cc": ends before its blank
-        {"aa bb", "aa bb", 0, 2},       // exactly full still breaks at the blank
-        {"aa bb", "aa bb", 1, 5},       // fits whole
-        {"abcdef gh", "abc", 0, 0},     // first word alone too wide
+        {"aa bb cc", "aa bb ", 1, 5},     // overflows in "cc": ends before its blank
+        {"aa bb", "aa bb", 0, 2},         // exactly full still breaks at the blank
+        {"aa bb", "aa bb", 1, 5},         // fits whole
+        {"abcdef gh", "abc", 0, 0},       // first word alone too wide
         {"ab\ncd ef", "ab cd ef", 50, 2}, // a line feed ends the line
         {"", "", 10, 0},
-        {"ab cd", "", 0, 0},            // no width at all
+        {"ab cd", "", 0, 0}, // no width at all
     };
     for (const Case &c : cases) EXPECT_EQ(Fit(c.text, Width(c.widthOf) + c.extra), c.fit) << c.text;
 }
@@ -125,7 +125,7 @@ struct Placed {
 };
 
 class TextBoxes : public Fonts {
-  protected:
+protected:
     Placed Print(const char *text, const RECT &box, int alignment) {
         canvas.Fill(RGB(255, 255, 255));
         Placed p;
@@ -210,9 +210,8 @@ TEST_F(TextBoxes, OffsetStartsTheFirstLineOnly) {
 
 TEST_F(TextBoxes, LineRectsStepInHalfLines) {
     // A font whose cell is exactly 20 pixels high.
-    HFONT twenty = CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                              "MS Sans Serif");
+    HFONT twenty = CreateFont(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     HGDIOBJ old = SelectObject(canvas.hdc, twenty);
     TEXTMETRIC tm;
     GetTextMetrics(canvas.hdc, &tm);

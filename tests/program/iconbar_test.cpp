@@ -32,12 +32,12 @@ pcxtest::Bytes IconStrip() {
 
 // Where the icons are drawn in these tests: apart from each other, each as
 // wide as its icon.
-const RECT kSlots[6] = {{10, 300, 61, 330},  {70, 300, 131, 330},  {140, 300, 201, 330},
+const RECT kSlots[6] = {{10, 300, 61, 330},   {70, 300, 131, 330},  {140, 300, 201, 330},
                         {210, 300, 271, 330}, {280, 300, 321, 330}, {330, 300, 391, 330}};
 const int kSourceX[6] = {0, 51, 112, 275, 173, 233};
 
 class IconBarTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
@@ -92,7 +92,7 @@ TEST_F(IconBarTest, TheStateWordDrawsErasesOrLeavesEachSlot) {
         DWORD word;
         int shows[6];
     } cases[] = {
-        {0x2212, {0, 0, 2, 2, 1, 2}}, {0x0002, {0, 0, 0, 0, 0, 2}}, {0x1111, {0, 0, 1, 1, 1, 1}},
+        {0x2212, {0, 0, 2, 2, 1, 2}}, {0x0002, {0, 0, 0, 0, 0, 2}},   {0x1111, {0, 0, 1, 1, 1, 1}},
         {0x1122, {0, 0, 1, 1, 2, 2}}, {0x3F0321, {3, 3, 0, 3, 2, 1}},
     };
     for (const Case &c : cases) {
@@ -163,11 +163,13 @@ TEST_F(IconBarTest, SetupContinueKeepsThePageForRepaints) {
     {
         menutest::DuringWait steps({
             Step({}), // the wait has begun
-            Step({}, [&] {
-                     shown = menutest::WindowPixels(); // with a frame, if the pointer is on a button
-                     InvalidateRect(theWindow, NULL, TRUE);
-                 },
-                 [&] { EXPECT_TRUE(menutest::WindowPixels() == shown) << "the repaint shows another page"; }),
+            Step(
+                {},
+                [&] {
+                    shown = menutest::WindowPixels(); // with a frame, if the pointer is on a button
+                    InvalidateRect(theWindow, NULL, TRUE);
+                },
+                [&] { EXPECT_TRUE(menutest::WindowPixels() == shown) << "the repaint shows another page"; }),
             Step({"key RETURN"}),
         });
         SetupContinue(theWindow, &hdc, 0, 2, 7, -10);

@@ -31,7 +31,7 @@ LRESULT LeftBehind(HWND, UINT, WPARAM, LPARAM) { return 0; }
 // update slot and spoils the praise count, so that the next menu shows what
 // the flow did with them in between.
 class MenuWalk {
-  public:
+public:
     explicit MenuWalk(std::vector<int> items) : items_(std::move(items)) {
         current_ = this;
         timer_ = SetTimer(NULL, 0, 5, Tick);
@@ -48,12 +48,12 @@ class MenuWalk {
     }
     std::vector<Seen> seen;
 
-  private:
+private:
     static void Tick(HWND, UINT, UINT, DWORD) {
         MenuWalk *self = current_;
         if (!self || gWindowHandler != WaitFocusHandler || gChoice > 0) return;
-        self->seen.push_back(Seen{gMenuRsrc, gActivity, gPresentation, nCongrats, gThemePlaying != 0,
-                                  gUpdateProc == NULL, gFocusColor});
+        self->seen.push_back(
+            Seen{gMenuRsrc, gActivity, gPresentation, nCongrats, gThemePlaying != 0, gUpdateProc == NULL, gFocusColor});
         if (self->next_ >= self->items_.size()) {
             // the flow is still waiting where it should have returned
             std::fprintf(stderr, "menu %d shown after the last click of the walk\n", gMenuRsrc);
@@ -72,7 +72,7 @@ class MenuWalk {
 };
 
 class MenuFlowTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
@@ -126,8 +126,8 @@ TEST_F(MenuFlowTest, EveryWorksheetChoiceEndsOnTheMainMenu) {
         std::vector<short> lists;
         bool answeredRange;
     } cases[] = {
-        {{1, 5}, {1700, 640}, true},  {{2, 1}, {1700, 650}, true}, {{3, 4}, {1700, 660}, true},
-        {{4, 4}, {1700, 680}, true},  {{4, 3}, {1700, 680}, true}, {{5}, {1700}, false},
+        {{1, 5}, {1700, 640}, true}, {{2, 1}, {1700, 650}, true}, {{3, 4}, {1700, 660}, true},
+        {{4, 4}, {1700, 680}, true}, {{4, 3}, {1700, 680}, true}, {{5}, {1700}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "operation item " << c.items[0]);
@@ -143,8 +143,7 @@ TEST(WorkSheetRange, DivisionStartsAtThreeToSevenAndReturnsOnItsFourthItem) {
     struct Case {
         int op, item, range;
     } cases[] = {
-        {0, 1, 0}, {0, 4, 3}, {0, 5, -1}, {1, 2, 1}, {2, 3, 2}, {2, 5, -1},
-        {3, 1, 1}, {3, 2, 2}, {3, 3, 3}, {3, 4, -1},
+        {0, 1, 0}, {0, 4, 3}, {0, 5, -1}, {1, 2, 1}, {2, 3, 2}, {2, 5, -1}, {3, 1, 1}, {3, 2, 2}, {3, 3, 3}, {3, 4, -1},
     };
     for (const Case &c : cases) EXPECT_EQ(WorkSheetRange(c.op, c.item), c.range) << c.op << ", " << c.item;
 }

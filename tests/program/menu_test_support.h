@@ -139,7 +139,7 @@ struct Step {
 };
 
 class DuringWait {
-  public:
+public:
     explicit DuringWait(std::vector<Step> steps) : steps_(std::move(steps)) {
         current_ = this;
         timer_ = SetTimer(NULL, 0, 5, Tick);
@@ -153,7 +153,7 @@ class DuringWait {
     // Every step has been begun: the wait ran to its last step.
     bool Finished() const { return next_ == steps_.size(); }
 
-  private:
+private:
     void Begin() {
         const Step &step = steps_[next_++];
         begun_ = GetTickCount();
@@ -183,14 +183,14 @@ class DuringWait {
 
 // A scratch data folder whose menu and board backdrops are coloured squares.
 class TestPictures {
-  public:
+public:
     TestPictures() {
         dir_.Put("nbkmenu.PCX", Squares(PAGE_WIDTH, PAGE_HEIGHT));
         dir_.Put("NBKBRD1.PCX", Squares(PAGE_WIDTH, PAGE_HEIGHT));
     }
     void Put(const std::string &name, const pcxtest::Bytes &bytes) const { dir_.Put(name, bytes); }
 
-  private:
+private:
     pcxtest::ScratchDataDir dir_;
 };
 

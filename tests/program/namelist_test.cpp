@@ -59,7 +59,7 @@ std::string RowPoint(HWND dlg, int row) {
 }
 
 class NameListTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
@@ -290,7 +290,9 @@ TEST_F(NameListTest, DeletingTheSecondOfThreeClosesUpTheFile) {
     Bytes before = ReadFile();
     std::vector<std::string> left;
     std::string question;
-    Run({[](HWND) { QueueScript({"key DOWN", "key TAB", "key TAB", "key TAB", "key RETURN"}); },
+    Run({[](HWND) {
+             QueueScript({"key DOWN", "key TAB", "key TAB", "key TAB", "key RETURN"});
+         },
          [&](HWND ask) {
              char text[128];
              GetDlgItemText(ask, 101, text, sizeof text);
@@ -320,11 +322,11 @@ TEST_F(NameListTest, EqualDisplayTextsBothMeanTheFirstInFileOrder) {
     Run({[](HWND) { QueueScript({"key DOWN", "key RETURN"}); }});
     ExpectChosen(0, "Ann Marie", "Lee");
     Run({[](HWND dlg) {
-             List(dlg, LB_SETCURSEL, 1);
-             StrikeNameFromList(dlg, 1);
-             EXPECT_EQ(List(dlg, LB_GETCOUNT), 1);
-             QueueScript({"key ESCAPE"});
-         }});
+        List(dlg, LB_SETCURSEL, 1);
+        StrikeNameFromList(dlg, 1);
+        EXPECT_EQ(List(dlg, LB_GETCOUNT), 1);
+        QueueScript({"key ESCAPE"});
+    }});
     EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Ann", "Marie Lee"}, {"", ""}}));
 }
 
@@ -370,8 +372,7 @@ TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
              return s == std::string(192, 'k');
          },
          true},
-        {"the folder's name taken by a file",
-         [](const std::string &d) { std::ofstream(d + "/rexodata") << "keep"; },
+        {"the folder's name taken by a file", [](const std::string &d) { std::ofstream(d + "/rexodata") << "keep"; },
          [](const std::string &d) {
              std::ifstream in(d + "/rexodata");
              std::string s;

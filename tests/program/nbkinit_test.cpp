@@ -18,7 +18,7 @@ bool Alive(HGDIOBJ h) { return GetObject(h, 0, NULL) != 0; }
 LRESULT AnyHandler(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 class StartUpTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { menutest::FreshProgram(); }
     void TearDown() override {
         pictures.reset();

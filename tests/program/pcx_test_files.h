@@ -21,7 +21,7 @@ using Bytes = std::vector<uint8_t>;
 // A current directory of its own with an empty "NbkPak" folder; the old one
 // comes back at the end.
 class ScratchDataDir {
-  public:
+public:
     ScratchDataDir() {
         old_ = std::filesystem::current_path();
         char tmpl[] = "/tmp/numbrook-pcx-XXXXXX";
@@ -39,7 +39,7 @@ class ScratchDataDir {
         out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-  private:
+private:
     std::filesystem::path old_, dir_;
 };
 

@@ -25,17 +25,12 @@ const PictureCase kPictures[] = {
     {2100, 5, nullptr, 512, 0, 384, 0, false},   // Learn the Facts board
     {2100, 4, nullptr, 0, 577, 55, 0, false},    // digit strip
     {2100, 6, nullptr, 1200, 0, 1576, 0, false}, // colouring pictures
-    {2100, 7, nullptr, 1200, 0, 1576, 0, false},
-    {2100, 8, nullptr, 1200, 0, 1576, 0, false},
-    {2100, 9, nullptr, 1200, 0, 1576, 0, false},
-    {2100, 10, nullptr, 1200, 0, 1576, 0, false},
+    {2100, 7, nullptr, 1200, 0, 1576, 0, false}, {2100, 8, nullptr, 1200, 0, 1576, 0, false},
+    {2100, 9, nullptr, 1200, 0, 1576, 0, false}, {2100, 10, nullptr, 1200, 0, 1576, 0, false},
     {2100, 20, nullptr, 0, 90, 0, 120, true}, // the mascot sheets: at least the resting figure
-    {2100, 21, nullptr, 0, 100, 0, 120, true},
-    {2100, 22, nullptr, 0, 120, 0, 120, true},
-    {2100, 23, nullptr, 0, 105, 0, 130, true},
-    {2000, 26, nullptr, 480, 0, 128, 0, true},   // cards
-    {0, 0, "ICONS.PCX", 0, 337, 60, 0, true},
-    {0, 0, "BEADS.PCX", 127, 0, 130, 0, true},
+    {2100, 21, nullptr, 0, 100, 0, 120, true},   {2100, 22, nullptr, 0, 120, 0, 120, true},
+    {2100, 23, nullptr, 0, 105, 0, 130, true},   {2000, 26, nullptr, 480, 0, 128, 0, true}, // cards
+    {0, 0, "ICONS.PCX", 0, 337, 60, 0, true},    {0, 0, "BEADS.PCX", 127, 0, 130, 0, true},
 };
 
 std::string NameOf(const PictureCase &c) {

@@ -34,7 +34,7 @@ Bytes Backdrop(int shift) {
 }
 
 class Screens : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir.Put("nbkmenu.PCX", Backdrop(0));
         dir.Put("NBKBRD1.PCX", Backdrop(7));
@@ -70,9 +70,8 @@ class Screens : public testing::Test {
     void SmallFontHeight(int h) {
         for (int slot : {0, 8}) {
             DeleteObject(gFont[slot]);
-            gFont[slot] = CreateFont(h, 0, 0, 0, slot ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                     VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+            gFont[slot] = CreateFont(h, 0, 0, 0, slot ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
         }
         SelectFont(screen.hdc, sfont);
         ASSERT_EQ(GetFontHeight(screen.hdc, sfont), h);

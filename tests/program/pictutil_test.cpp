@@ -16,7 +16,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
 class Pictures : public testing::Test {
-  protected:
+protected:
     void TearDown() override {
         FreePicData(&pic);
         if (palette) DeleteObject(palette);
@@ -262,17 +262,22 @@ TEST_F(Pictures, BrokenFiles) {
         {"zero height", withHeader([](Bytes &f) { pcxtest::PutWord(f, 6, 4); }), false},
         {"bytesPerRow over 768", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 800); }), false},
         {"bytesPerRow short of the width", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 8); }), false},
-        {"huge picture", withHeader([](Bytes &f) { pcxtest::PutWord(f, 8, 767), pcxtest::PutWord(f, 10, 65534), pcxtest::PutWord(f, 66, 768); }), false},
+        {"huge picture", withHeader([](Bytes &f) {
+             pcxtest::PutWord(f, 8, 767), pcxtest::PutWord(f, 10, 65534), pcxtest::PutWord(f, 66, 768);
+         }),
+         false},
         {"taller than a bitmap can be", withHeader([](Bytes &f) { pcxtest::PutWord(f, 10, 19999); }), false},
         {"height lies: 4000 rows", withHeader([](Bytes &f) { pcxtest::PutWord(f, 10, 3999); }), true},
         {"wide bytesPerRow", withHeader([](Bytes &f) { pcxtest::PutWord(f, 66, 768); }), true},
-        {"runs up to the end of the file", [] {
+        {"runs up to the end of the file",
+         [] {
              Bytes f = Raw8(16, 4, {});
              f.resize(f.size() - 769);
              f.push_back(0xFF);
              f.resize(900, 0xFF);
              return f;
-         }(), true},
+         }(),
+         true},
     };
     for (const Case &c : cases) {
         Load(c.file, TRUE, true);
@@ -287,7 +292,7 @@ TEST_F(Pictures, BrokenFiles) {
 // A file that ends early: the rows its data covers are decoded, the rest are 0.
 TEST_F(Pictures, ShortDataLoadsWhatIsThere) {
     Bytes file = pcxtest::Picture1(8, 4, Bytes(32, 1)); // all white
-    file.resize(file.size() - 5); // rows of C1 FF 00: two rows are left, and half a run
+    file.resize(file.size() - 5);                       // rows of C1 FF 00: two rows are left, and half a run
     Load(file, FALSE);
     ASSERT_NE(pic.hPicBitmap, nullptr);
     for (int x = 0; x < 8; ++x) {
@@ -299,7 +304,7 @@ TEST_F(Pictures, ShortDataLoadsWhatIsThere) {
 }
 
 class Sprites : public Pictures {
-  protected:
+protected:
     // A sheet of three 25-pixel cells: index 1 (the top-left pixel) is
     // transparent; cells 0 and 1 are index 3, cell 2 index 7 with a
     // transparent column at its x = 5.
@@ -335,8 +340,8 @@ TEST_F(Sprites, CellPieceOverABackdrop) {
 TEST_F(Sprites, DestinationSizeIsCopiedFromTheSourceCorner) {
     LoadSheet();
     board.Fill(green);
-    const RECT src = {25, 0, 50, 25};       // pixels: cell 1
-    const RECT dest = {-1, -2, 50, 25};     // cells: (25, 50), 50 wide
+    const RECT src = {25, 0, 50, 25};   // pixels: cell 1
+    const RECT dest = {-1, -2, 50, 25}; // cells: (25, 50), 50 wide
     DrawAnimMask(board.hdc, &dest, &pic, &src);
     const auto colors = pcxtest::RampPalette(256);
     EXPECT_EQ(board.At(25, 50), colors[3]);

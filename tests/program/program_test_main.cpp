@@ -2,10 +2,10 @@
 // the headless platform started, in a scratch Windows directory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform_test_support.h"
 #include "resources/resources.h"

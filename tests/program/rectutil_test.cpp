@@ -17,14 +17,12 @@ RECT Rect(int which) {
 }
 
 testing::AssertionResult Is(const RECT &r, int left, int top, int right, int bottom) {
-    if (r.left == left && r.top == top && r.right == right && r.bottom == bottom)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << r.left << ", " << r.top << ", " << r.right << ", "
-                                       << r.bottom << ")";
+    if (r.left == left && r.top == top && r.right == right && r.bottom == bottom) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
 class RectLists : public testing::Test {
-  protected:
+protected:
     void TearDown() override { UnloadRectData(); }
 };
 
@@ -35,9 +33,8 @@ TEST_F(RectLists, LoadedListsAreTurnedIntoRects) {
         RECT r;
     };
     const Case cases[] = {
-        {1011, 11, 1, {122, 35, 350, 155}}, {1011, 11, 9, {461, 350, 502, 380}},
-        {1011, 11, 11, {122, 5, 502, 205}}, {1013, 10, 2, {13, 35, 118, 150}},
-        {1014, 10, 3, {15, 187, 494, 347}}, {1021, 11, 11, {120, 5, 502, 205}},
+        {1011, 11, 1, {122, 35, 350, 155}}, {1011, 11, 9, {461, 350, 502, 380}}, {1011, 11, 11, {122, 5, 502, 205}},
+        {1013, 10, 2, {13, 35, 118, 150}},  {1014, 10, 3, {15, 187, 494, 347}},  {1021, 11, 11, {120, 5, 502, 205}},
         {1098, 5, 4, {290, 320, 350, 345}}, {1099, 5, 5, {464, 347, 505, 377}},
     };
     for (const Case &c : cases) {
@@ -86,7 +83,7 @@ TEST_F(RectLists, AddRectExtendsALoadedList) {
 }
 
 class MenuRects : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         hdc = CreateCompatibleDC(NULL);
         InitFonts();

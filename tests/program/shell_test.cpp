@@ -16,7 +16,7 @@ HMENU Menu() { return GetMenu(Frame()); }
 bool Checked(UINT id) { return (GetMenuState(Menu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
 class ShellTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
@@ -104,7 +104,8 @@ TEST_F(ShellTest, EachSoundCommandInvertsTheSetting) {
         UINT command;
         short *setting;
         UINT on, off;
-    } cases[] = {{110, &gSound, 110, 111}, {111, &gSound, 110, 111}, {112, &gVoice, 112, 113}, {113, &gVoice, 112, 113}};
+    } cases[] = {
+        {110, &gSound, 110, 111}, {111, &gSound, 110, 111}, {112, &gVoice, 112, 113}, {113, &gVoice, 112, 113}};
     for (const Case &c : cases) {
         short start = *c.setting;
         SendMessage(Frame(), WM_COMMAND, c.command, 0);

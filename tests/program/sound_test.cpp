@@ -10,7 +10,7 @@
 namespace {
 
 class SoundTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();

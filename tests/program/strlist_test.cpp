@@ -45,7 +45,7 @@ TEST(StringLists, MenuCountsMatchTheirItems) {
 }
 
 class TextFile : public testing::Test {
-  protected:
+protected:
     // Loads text as the file NbkPak\T.TXT.
     HGLOBAL Load(const std::string &text) {
         dir_.Put("T.TXT", Bytes(text.begin(), text.end()));

@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 class StudentFileTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved = w16::options().windowsDir;
         std::string pattern = std::string(TestWindowsDir()) + "/records-XXXXXX";

@@ -28,7 +28,7 @@ LRESULT RecordStep(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 class AnimationTimerTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
@@ -70,11 +70,13 @@ TEST_F(AnimationTimerTest, StepsComeAfterASecondThenAtTheirOwnIntervalsUntilOneS
     const DWORD start = GetTickCount();
     {
         menutest::DuringWait steps({
-            Step({}, {}, [&] {
-                     EXPECT_EQ(Since(start), (std::vector<DWORD>{1000, 1200, 1500}));
-                     EXPECT_EQ(gAnimationStage, 3) << "the stage starts at 0";
-                 },
-                 5000),
+            Step(
+                {}, {},
+                [&] {
+                    EXPECT_EQ(Since(start), (std::vector<DWORD>{1000, 1200, 1500}));
+                    EXPECT_EQ(gAnimationStage, 3) << "the stage starts at 0";
+                },
+                5000),
             Step({"key RETURN"}),
         });
         WaitForContinue();
@@ -103,24 +105,31 @@ TEST_F(AnimationTimerTest, TheMascotStandsStillInTheBackgroundAndWhileTheMenuBar
         HWND frame = GetParent(theWindow);
         {
             menutest::DuringWait steps({
-                Step({}, {}, [&] { EXPECT_EQ(Since(start), (std::vector<DWORD>{1000, 1100})); }, 1150),
+                Step(
+                    {}, {},
+                    [&] {
+                        EXPECT_EQ(Since(start), (std::vector<DWORD>{1000, 1100}));
+                    },
+                    1150),
                 // the frame hands these on to the main window
-                Step({}, [&] { SendMessage(frame, c.pause, c.pauseWord, 0); },
-                     [&] {
-                         EXPECT_EQ(gCalls.size(), 2u) << "the mascot moved in the pause";
-                         EXPECT_EQ(gNextAnimation, 0);
-                     },
-                     3000),
-                Step({},
-                     [&] {
-                         SendMessage(frame, c.resume, c.resumeWord, c.resumeLong);
-                         resumed = GetTickCount();
-                     },
-                     [&] {
-                         ASSERT_EQ(gCalls.size(), 3u);
-                         EXPECT_EQ(gCalls[2] - resumed, 10u);
-                     },
-                     50),
+                Step(
+                    {}, [&] { SendMessage(frame, c.pause, c.pauseWord, 0); },
+                    [&] {
+                        EXPECT_EQ(gCalls.size(), 2u) << "the mascot moved in the pause";
+                        EXPECT_EQ(gNextAnimation, 0);
+                    },
+                    3000),
+                Step(
+                    {},
+                    [&] {
+                        SendMessage(frame, c.resume, c.resumeWord, c.resumeLong);
+                        resumed = GetTickCount();
+                    },
+                    [&] {
+                        ASSERT_EQ(gCalls.size(), 3u);
+                        EXPECT_EQ(gCalls[2] - resumed, 10u);
+                    },
+                    50),
                 Step({"key RETURN"}),
             });
             WaitForContinue();
@@ -138,7 +147,8 @@ TEST_F(AnimationTimerTest, MenusNeverAnimate) {
     ReleaseDC(theWindow, hdc);
     {
         menutest::DuringWait steps({
-            Step({}, {}, [] { EXPECT_TRUE(gCalls.empty()); }, 3000),
+            Step(
+                {}, {}, [] { EXPECT_TRUE(gCalls.empty()); }, 3000),
             Step({menutest::AtCentre("click", menutest::ItemRect(3))}),
         });
         WaitForMenu();

@@ -23,8 +23,7 @@ struct LiqDeleter {
     void operator()(liq_result* r) const { liq_result_destroy(r); }
     void operator()(liq_histogram* h) const { liq_histogram_destroy(h); }
 };
-template <typename T>
-using LiqPtr = std::unique_ptr<T, LiqDeleter>;
+template <typename T> using LiqPtr = std::unique_ptr<T, LiqDeleter>;
 
 void check(liq_error e, const char* what) {
     if (e != LIQ_OK) throw std::runtime_error(std::string("libimagequant: ") + what);
@@ -181,7 +180,7 @@ std::vector<uint8_t> header(int width, int height, int bitsPerPixel, int bytesPe
     put16(h, 12, 72);
     put16(h, 14, 72);
     if (bitsPerPixel == 1) std::fill(h.begin() + 19, h.begin() + 22, 0xFF);  // entry 1 white
-    h[65] = 1;  // planes
+    h[65] = 1;                                                               // planes
     put16(h, 66, unsigned(bytesPerRow));
     put16(h, 68, 1);  // colour palette
     return h;

@@ -69,14 +69,14 @@ Rgba sceneWithMascots(const Sources& src, const std::string& svgName, int w, int
             throw std::runtime_error(svgName + " has no slot-" + g.colour);
         const Mascot& m = mascotOf(g.colour);
         double scale = slot.height / m.height;
-        Rgba figure =
-            renderMascot(m, src["rexo.svg"], (lineArt ? lineArtCss(m) : mascotCss(m)) + variantCss(g.variant), scale);
+        Rgba figure = renderMascot(m, src["rexo.svg"], (lineArt ? lineArtCss(m) : mascotCss(m)) + variantCss(g.variant),
+                                   scale);
         int x = int(slot.x + (slot.width - figure.width) / 2 + 0.5);
         int y = int(slot.y + slot.height - figure.height + 0.5);
         composite(image, figure, x, y);
-        composition += std::string(" + rexo.svg #rexo-") + g.colour + (*g.variant ? std::string(" (") + g.variant + ")" : "") +
-                       " at " + std::to_string(x) + "," + std::to_string(y) + " x" +
-                       std::to_string(int(scale * 100 + 0.5)) + "%";
+        composition += std::string(" + rexo.svg #rexo-") + g.colour +
+                       (*g.variant ? std::string(" (") + g.variant + ")" : "") + " at " + std::to_string(x) + "," +
+                       std::to_string(y) + " x" + std::to_string(int(scale * 100 + 0.5)) + "%";
     }
     return image;
 }
@@ -129,8 +129,9 @@ Built board2(const Sources& src) {
 
 Built digits(const Sources& src) {
     Bilevel strip = threshold(renderSvg(src["digits.svg"], "", 577, 55));
-    Built b = finish("DIGITS.PCX", strip,
-                     "digits.svg: cells k = 0..13 at x = 40k + 1, 39x55 (0-9, + - x /), dot 16x16 at 561,0; glyphs are 0 bits");
+    Built b = finish(
+        "DIGITS.PCX", strip,
+        "digits.svg: cells k = 0..13 at x = 40k + 1, 39x55 (0-9, + - x /), dot 16x16 at 561,0; glyphs are 0 bits");
     std::vector<Outline> cells;
     for (int k = 0; k < 14; ++k) cells.push_back({40 * k + 1, 0, 40 * k + 40, 55, ""});
     cells.push_back({561, 0, 577, 16, ""});
@@ -145,9 +146,10 @@ Built icons(const Sources& src) {
     paste(both, active, 0, 0);
     paste(both, dimmed(active, 205, 0.55), 0, 30);
     Indexed picture = quantiseMasked(both, {0x40, 0x40, 0x48});
-    Built b = finish("ICONS.PCX", picture,
-                     "icons.svg as the upper row (active), the same greyed as the lower row (dimmed); columns Help 0..51, "
-                     "spare 51..112, Show 112..173, Next 173..233, Menu 234..274, Answer 275..336");
+    Built b = finish(
+        "ICONS.PCX", picture,
+        "icons.svg as the upper row (active), the same greyed as the lower row (dimmed); columns Help 0..51, "
+        "spare 51..112, Show 112..173, Next 173..233, Menu 234..274, Answer 275..336");
     std::vector<Outline> columns = {{0, 0, 51, 60, ""},    {51, 0, 112, 60, ""},  {112, 0, 173, 60, ""},
                                     {173, 0, 234, 60, ""}, {233, 0, 274, 60, ""}, {275, 0, 337, 60, ""}};
     b.previews.push_back(preview("ICONS.PCX (copied columns outlined)", toRgba(picture), columns, 2));
@@ -187,9 +189,9 @@ Built mascotSheet(const Sources& src, const Mascot& m) {
             const PartFrame& pf = seq.frames[f];
             parts.push_back({x + pf.destX, pf.destY, x + pf.destX + seq.partWidth, pf.destY + seq.partHeight, ""});
         }
-        b.previews.push_back(preview(std::string(seq.name) + " n=" + std::to_string(seq.count) + " " +
-                                         std::to_string(seq.delay) + " ms",
-                                     std::move(strip), std::move(parts), 2));
+        b.previews.push_back(
+            preview(std::string(seq.name) + " n=" + std::to_string(seq.count) + " " + std::to_string(seq.delay) + " ms",
+                    std::move(strip), std::move(parts), 2));
     }
     return b;
 }
@@ -243,9 +245,9 @@ Built parentsText(const Sources& src) {
 
 std::vector<Job> pictureJobs() {
     std::vector<Job> jobs = {
-        {"nbkspl.PCX", splash},          {"nbkmenu.PCX", menu},         {"NBKBRD1.PCX", board1},
-        {"NBKBRD2.PCX", board2},         {"DIGITS.PCX", digits},        {"ICONS.PCX", icons},
-        {"THINCARD.PCX", cards},         {"BEADS.PCX", beads},          {"PARENTS.TXT", parentsText},
+        {"nbkspl.PCX", splash},  {"nbkmenu.PCX", menu},  {"NBKBRD1.PCX", board1},
+        {"NBKBRD2.PCX", board2}, {"DIGITS.PCX", digits}, {"ICONS.PCX", icons},
+        {"THINCARD.PCX", cards}, {"BEADS.PCX", beads},   {"PARENTS.TXT", parentsText},
     };
     for (const Mascot& m : mascots()) jobs.push_back({m.file, [&m](const Sources& s) { return mascotSheet(s, m); }});
     for (const Mascot& m : mascots())

@@ -60,6 +60,7 @@ const std::vector<Mascot>& mascots() {
     // Frames as (destX, destY, srcX, srcY, variant). Every sequence starts
     // (n < 0) or ends (n > 0) on the resting pose, so the mascot always
     // comes back to rest between movements.
+    // clang-format off
     static const std::vector<Mascot> all = {
         {"REDREXO.PCX", "red", "REXO1.PCX", 90, 120,
          {
@@ -118,6 +119,7 @@ const std::vector<Mascot>& mascots() {
               {{55, 95, 150, 150, ""}, {55, 95, 200, 150, "footr:1"}, {55, 95, 150, 150, ""}}},
          }},
     };
+    // clang-format on
     return all;
 }
 
@@ -173,8 +175,8 @@ MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
     std::map<std::pair<int, int>, std::pair<Box, Rgba>> placed;  // by sheet position
     std::vector<Box> cells{{0, 0, mascot.width, mascot.height}};
     std::ostringstream composition;
-    composition << "figure " << mascot.width << "x" << mascot.height << " at 0,0 from rexo.svg #rexo-"
-                << mascot.colour << ";";
+    composition << "figure " << mascot.width << "x" << mascot.height << " at 0,0 from rexo.svg #rexo-" << mascot.colour
+                << ";";
 
     for (const Sequence& s : mascot.sequences) {
         composition << " " << s.name << ":";

@@ -24,8 +24,7 @@ std::string takeMessage(GError* error) {
 
 }  // namespace
 
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height,
-               const Viewport& viewport) {
+Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height, const Viewport& viewport) {
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &error),
@@ -131,8 +130,7 @@ void composite(Rgba& dst, const Rgba& src, int x, int y) {
             double sa = s[3] / 255.0, da = d[3] / 255.0;
             double oa = sa + da * (1 - sa);
             if (oa <= 0) continue;
-            for (int c = 0; c < 3; ++c)
-                d[c] = uint8_t((s[c] * sa + d[c] * da * (1 - sa)) / oa + 0.5);
+            for (int c = 0; c < 3; ++c) d[c] = uint8_t((s[c] * sa + d[c] * da * (1 - sa)) / oa + 0.5);
             d[3] = uint8_t(oa * 255 + 0.5);
         }
 }

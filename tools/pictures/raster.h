@@ -29,8 +29,7 @@ struct Viewport {
 // applied over the document (rules marked !important win over the file's
 // own styles), which is how variants and colourings are chosen.
 // Throws std::runtime_error when the SVG does not parse or render.
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height,
-               const Viewport& viewport);
+Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height, const Viewport& viewport);
 
 // The same with the document filling the whole canvas.
 Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height);

@@ -11,9 +11,9 @@ namespace w16 {
 
 // Settings chosen by the entry before the program starts.
 struct PlatformOptions {
-    std::string fontFace;      // substitute for the faces the program asks for; empty = default
-    std::string windowsDir;    // GetWindowsDirectory
-    std::string printDir;      // where print jobs go as PDF files; empty = the printer
+    std::string fontFace;   // substitute for the faces the program asks for; empty = default
+    std::string windowsDir; // GetWindowsDirectory
+    std::string printDir;   // where print jobs go as PDF files; empty = the printer
 };
 PlatformOptions &options();
 

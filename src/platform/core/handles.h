@@ -13,15 +13,15 @@ namespace w16 {
 
 // Number ranges of the tables, so that a handle names its kind.
 namespace handle_range {
-constexpr uintptr_t kWindows = 0x1000;   // .. 0x1FFF
-constexpr uintptr_t kMenus = 0x2000;     // .. 0x2FFF
-constexpr uintptr_t kDCs = 0x3000;       // .. 0x3FFF
+constexpr uintptr_t kWindows = 0x1000;    // .. 0x1FFF
+constexpr uintptr_t kMenus = 0x2000;      // .. 0x2FFF
+constexpr uintptr_t kDCs = 0x3000;        // .. 0x3FFF
 constexpr uintptr_t kGdiObjects = 0x4000; // .. 0xBFFF
-constexpr uintptr_t kOther = 0xC000;     // .. 0xFFFF
+constexpr uintptr_t kOther = 0xC000;      // .. 0xFFFF
 } // namespace handle_range
 
 template <class T> class HandleTable {
-  public:
+public:
     // Numbers first, first + step, ... below last.
     HandleTable(uintptr_t first, uintptr_t last, uintptr_t step = 2)
         : first_(first), last_(last), step_(step), next_(first) {}
@@ -56,7 +56,7 @@ template <class T> class HandleTable {
         for (const auto &[h, object] : items_) f(h, *object);
     }
 
-  private:
+private:
     std::unordered_map<uintptr_t, std::unique_ptr<T>> items_;
     uintptr_t first_, last_, step_, next_;
 };

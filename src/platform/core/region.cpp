@@ -7,8 +7,7 @@ namespace w16 {
 bool rectEmpty(const RECT &r) { return r.right <= r.left || r.bottom <= r.top; }
 
 RECT rectIntersect(const RECT &a, const RECT &b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (rectEmpty(r)) r = RECT{0, 0, 0, 0};
     return r;
 }

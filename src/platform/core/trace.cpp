@@ -1,8 +1,8 @@
 #include "core/trace.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include "host/host.h"
 

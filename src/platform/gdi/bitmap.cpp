@@ -31,8 +31,7 @@ struct DibPixels {
     std::vector<uint32_t> pixels;
 };
 
-bool readDib(const BITMAPINFO *bmi, const void *bits, size_t bitsSize, UINT colorUse, const DC *dc,
-             DibPixels &out) {
+bool readDib(const BITMAPINFO *bmi, const void *bits, size_t bitsSize, UINT colorUse, const DC *dc, DibPixels &out) {
     const BITMAPINFOHEADER &h = bmi->bmiHeader;
     if (h.biSize < 12 || h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0) return false;
     int bpp = h.biBitCount;

@@ -45,8 +45,7 @@ void combine(Canvas &cv, RECT dest, const SourceView *src, const Ink &pat, uint8
             int sx = dest.left + src->dx, sy = dest.top + y + src->dy;
             if (ss.mono())
                 for (int x = 0; x < w; ++x) copy->surface.set(x, y, ss.get(sx + x, sy));
-            else
-                std::memcpy(copy->surface.row32(y), ss.row32(sy) + sx, size_t(w) * 4);
+            else std::memcpy(copy->surface.row32(y), ss.row32(sy) + sx, size_t(w) * 4);
         }
         local = *src;
         local.surface = &copy->surface;
@@ -102,12 +101,9 @@ void stretchInto(const Surface &src, int sx, int sy, const Axis &ax, const Axis 
                     int py = int(ay.mirror ? ay.srcLen - 1 - y : y);
                     px += sx;
                     py += sy;
-                    uint32_t v =
-                        (px >= 0 && py >= 0 && px < src.width && py < src.height) ? src.get(px, py) : 0;
-                    if (first || mode == COLORONCOLOR)
-                        acc = v;
-                    else
-                        acc = mode == WHITEONBLACK ? (acc | v) : (acc & v);
+                    uint32_t v = (px >= 0 && py >= 0 && px < src.width && py < src.height) ? src.get(px, py) : 0;
+                    if (first || mode == COLORONCOLOR) acc = v;
+                    else acc = mode == WHITEONBLACK ? (acc | v) : (acc & v);
                     first = false;
                 }
             out.set(i, j, acc);
@@ -177,8 +173,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     return BitBlt(hdc, x, y, w, h, nullptr, 0, 0, rop);
 }
 
-BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh,
-                DWORD rop) {
+BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh, DWORD rop) {
     x = limited(x), y = limited(y), w = limited(w), h = limited(h);
     sx = limited(sx), sy = limited(sy), sw = limited(sw), sh = limited(sh);
     uint8_t code = ropCode(rop);

@@ -69,10 +69,8 @@ Ink brushInk(const Canvas &cv, HBRUSH h) {
     uint32_t zero = cv.textPixel(), one = cv.bkPixel();
     for (size_t i = 0; i < t.pixels.size(); ++i) {
         uint32_t p = t.pixels[i];
-        if (t.mono)
-            p = p ? one : zero;
-        else if (cv.surface.mono())
-            p = monoOf(p);
+        if (t.mono) p = p ? one : zero;
+        else if (cv.surface.mono()) p = monoOf(p);
         ink.tile[i] = p;
     }
     return ink;

@@ -96,8 +96,7 @@ int GetClipBox(HDC hdc, LPRECT lprc) {
         }
         RECT b = cv.clip.bounds();
         if (!cv.clip.empty())
-            b = RECT{b.left - cv.offset.x, b.top - cv.offset.y, b.right - cv.offset.x,
-                     b.bottom - cv.offset.y};
+            b = RECT{b.left - cv.offset.x, b.top - cv.offset.y, b.right - cv.offset.x, b.bottom - cv.offset.y};
         *lprc = b;
         return regionType(cv.clip);
     });

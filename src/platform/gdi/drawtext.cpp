@@ -50,9 +50,7 @@ std::vector<std::string> wrap(RealFont &font, const std::string &s, int width) {
         while (end < s.size()) {
             size_t wordEnd = s.find(' ', end);
             if (wordEnd == std::string::npos) wordEnd = s.size();
-            if (font.textWidth(s.data() + start, int(wordEnd - start)) > width &&
-                lastFit != std::string::npos)
-                break;
+            if (font.textWidth(s.data() + start, int(wordEnd - start)) > width && lastFit != std::string::npos) break;
             lastFit = wordEnd;
             end = wordEnd;
             while (end < s.size() && s[end] == ' ') ++end;
@@ -100,39 +98,32 @@ int DrawText(HDC hdc, LPCSTR s, int cb, LPRECT rc, UINT fmt) {
             if (fmt & DT_EXPANDTABS) piece = expandTabs(piece);
             std::vector<std::string> parts{piece};
             if ((fmt & DT_WORDBREAK) && !single) parts = wrap(*f, piece, boxWidth);
-            for (const std::string &p : parts)
-                lines.push_back((fmt & DT_NOPREFIX) ? Line{p, -1} : stripPrefix(p));
+            for (const std::string &p : parts) lines.push_back((fmt & DT_NOPREFIX) ? Line{p, -1} : stripPrefix(p));
         }
         int h = f->metrics().height;
         int total = h * int(lines.size());
         if (fmt & DT_CALCRECT) {
             int widest = 0;
-            for (const Line &l : lines)
-                widest = std::max(widest, f->textWidth(l.text.data(), int(l.text.size())));
+            for (const Line &l : lines) widest = std::max(widest, f->textWidth(l.text.data(), int(l.text.size())));
             rc->right = rc->left + widest;
             rc->bottom = rc->top + total;
             return total;
         }
         int y = rc->top;
-        if (single && (fmt & DT_VCENTER))
-            y = rc->top + (rc->bottom - rc->top - h) / 2;
-        else if (single && (fmt & DT_BOTTOM))
-            y = rc->bottom - h;
+        if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - h) / 2;
+        else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - h;
         int result = y - rc->top + total;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return result;
         if (!(fmt & DT_NOCLIP))
-            cv.clip.intersect(RECT{rc->left + cv.offset.x, rc->top + cv.offset.y, rc->right + cv.offset.x,
-                                   rc->bottom + cv.offset.y});
+            cv.clip.intersect(
+                RECT{rc->left + cv.offset.x, rc->top + cv.offset.y, rc->right + cv.offset.x, rc->bottom + cv.offset.y});
         for (const Line &l : lines) {
             int w = f->textWidth(l.text.data(), int(l.text.size()));
             int x = rc->left;
-            if (fmt & DT_RIGHT)
-                x = rc->right - w;
-            else if (fmt & DT_CENTER)
-                x = rc->left + (boxWidth - w) / 2;
-            drawRun(cv, *f, x + cv.offset.x, y + cv.offset.y, l.text.data(), int(l.text.size()),
-                    l.underlined);
+            if (fmt & DT_RIGHT) x = rc->right - w;
+            else if (fmt & DT_CENTER) x = rc->left + (boxWidth - w) / 2;
+            drawRun(cv, *f, x + cv.offset.x, y + cv.offset.y, l.text.data(), int(l.text.size()), l.underlined);
             y += h;
         }
         cv.finish();

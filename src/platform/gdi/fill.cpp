@@ -70,8 +70,7 @@ int FrameRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
         cv.fillRect(RECT{r.left, r.top, r.right, r.top + 1}, ink, R2_COPYPEN);
         if (r.bottom - r.top > 1) cv.fillRect(RECT{r.left, r.bottom - 1, r.right, r.bottom}, ink, R2_COPYPEN);
         cv.fillRect(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, ink, R2_COPYPEN);
-        if (r.right - r.left > 1)
-            cv.fillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink, R2_COPYPEN);
+        if (r.right - r.left > 1) cv.fillRect(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink, R2_COPYPEN);
         cv.finish();
         return 1;
     });

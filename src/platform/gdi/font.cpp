@@ -8,11 +8,11 @@
 #include FT_OUTLINE_H
 #include <fontconfig/fontconfig.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <strings.h>
 #include <tuple>
 
 #include "core/bridge.h"
@@ -109,8 +109,7 @@ FontMetrics measure(FT_Face face, double emPixels) {
     m.maxCharWidth = scaled(face->max_advance_width, scale);
     m.underlinePos = std::max(1, scaled(-face->underline_position, scale));
     m.lineThickness = std::max(1, scaled(face->underline_thickness, scale));
-    m.strikeoutPos =
-        os2 && os2->yStrikeoutPosition > 0 ? scaled(os2->yStrikeoutPosition, scale) : m.ascent / 3;
+    m.strikeoutPos = os2 && os2->yStrikeoutPosition > 0 ? scaled(os2->yStrikeoutPosition, scale) : m.ascent / 3;
     return m;
 }
 

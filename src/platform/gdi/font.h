@@ -35,7 +35,7 @@ struct Glyph {
 };
 
 class RealFont {
-  public:
+public:
     struct Impl;
     explicit RealFont(std::unique_ptr<Impl> impl);
     ~RealFont();
@@ -47,7 +47,7 @@ class RealFont {
     const Glyph &glyph(uint8_t ch);
     int textWidth(const char *s, int n);
 
-  private:
+private:
     friend RealFont *realizeFont(const LOGFONT &lf);
     std::unique_ptr<Impl> impl_;
     LOGFONT logical_{};

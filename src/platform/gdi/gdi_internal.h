@@ -21,9 +21,7 @@ namespace w16::gdi {
 constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 
 inline uint32_t pixelOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-inline COLORREF colorOf(uint32_t pixel) {
-    return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
-}
+inline COLORREF colorOf(uint32_t pixel) { return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF); }
 // The monochrome pixel nearest a colour pixel.
 inline uint32_t monoOf(uint32_t pixel) {
     unsigned r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;

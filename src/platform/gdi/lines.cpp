@@ -66,20 +66,16 @@ bool penStyleOn(UINT style, int step) {
 
 Ink penInk(const Canvas &cv, const LOGPEN &pen) {
     Ink ink;
-    if (pen.lopnStyle == PS_NULL)
-        ink.none = true;
-    else
-        ink.pixel = cv.pixelFor(pen.lopnColor);
+    if (pen.lopnStyle == PS_NULL) ink.none = true;
+    else ink.pixel = cv.pixelFor(pen.lopnColor);
     return ink;
 }
 
 void penDot(Canvas &cv, const Ink &ink, const LOGPEN &pen, int x, int y, int &styleStep) {
     bool on = penStyleOn(pen.lopnStyle, styleStep++);
     int code = cv.dc->state.rop2;
-    if (on)
-        cv.plot(x, y, ink.pixel, code);
-    else if (cv.dc->state.bkMode == OPAQUE)
-        cv.plot(x, y, cv.bkPixel(), code); // gaps in the background colour
+    if (on) cv.plot(x, y, ink.pixel, code);
+    else if (cv.dc->state.bkMode == OPAQUE) cv.plot(x, y, cv.bkPixel(), code); // gaps in the background colour
 }
 
 void penLine(Canvas &cv, const Ink &ink, const LOGPEN &pen, POINT a, POINT b, int &styleStep) {
@@ -96,8 +92,7 @@ void penLine(Canvas &cv, const Ink &ink, const LOGPEN &pen, POINT a, POINT b, in
     walkLine(a, b, [&](int x, int y) {
         for (int yy = y - lo; yy < y - lo + w; ++yy) {
             auto it = rows.find(yy);
-            if (it == rows.end())
-                rows.emplace(yy, std::make_pair(x - lo, x - lo + w));
+            if (it == rows.end()) rows.emplace(yy, std::make_pair(x - lo, x - lo + w));
             else {
                 it->second.first = std::min(it->second.first, x - lo);
                 it->second.second = std::max(it->second.second, x - lo + w);

@@ -75,16 +75,13 @@ bool combineByCode(uint32_t *d, const uint32_t *s, int w, uint8_t code) {
 
 // Colour destination, colour source.
 bool colorFromColor(const Surface &dst, const RECT &r, const SourceView &src, uint8_t code) {
-    if (code != 0xCC && code != 0xEE && code != 0x88 && code != 0x66 && code != 0x22 && code != 0x33)
-        return false;
+    if (code != 0xCC && code != 0xEE && code != 0x88 && code != 0x66 && code != 0x22 && code != 0x33) return false;
     int w = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t *d = dst.row32(y) + r.left;
         const uint32_t *s = src.surface->row32(y + src.dy) + r.left + src.dx;
-        if (code == 0xCC)
-            std::memmove(d, s, size_t(w) * 4);
-        else
-            combineByCode(d, s, w, code);
+        if (code == 0xCC) std::memmove(d, s, size_t(w) * 4);
+        else combineByCode(d, s, w, code);
     }
     return true;
 }
@@ -151,8 +148,7 @@ bool colorFromPattern(const Surface &dst, const RECT &r, const Ink &pat, uint8_t
             for (int i = 0; i < w; ++i) d[i] ^= kColorBits;
         else if (code == 0x5A)
             for (int i = 0; i < w; ++i) d[i] ^= p;
-        else
-            std::fill(d, d + w, p);
+        else std::fill(d, d + w, p);
     }
     return true;
 }
@@ -198,12 +194,9 @@ void bltRect(const Surface &dst, const RECT &r, const SourceView *src, const Ink
             if (useSrc) {
                 const Surface &ss = *src->surface;
                 uint32_t v = ss.get(x + src->dx, y + src->dy);
-                if (ss.mono() && !dst.mono())
-                    s = v ? src->onePixel : src->zeroPixel;
-                else if (!ss.mono() && dst.mono())
-                    s = v == src->whitePixel ? kWhitePixel : 0;
-                else
-                    s = v;
+                if (ss.mono() && !dst.mono()) s = v ? src->onePixel : src->zeroPixel;
+                else if (!ss.mono() && dst.mono()) s = v == src->whitePixel ? kWhitePixel : 0;
+                else s = v;
             }
             if (usePat && !pat.none && !pat.at(x, y, p)) continue;
             dst.set(x, y, rop3(code, p, s, dst.get(x, y)));

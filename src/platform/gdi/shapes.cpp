@@ -143,8 +143,7 @@ void styledRing(Figure &fg, const RoundShape &outer, const RoundShape &inner, co
     for (int y = top; y < bottom; ++y)
         ringRow(outer, inner, y, [&](int x0, int x1) {
             for (int x = x0; x < x1; ++x)
-                if (sweep.has(x, y))
-                    dots.push_back({ccwFrom(angleOf(cx, cy, x + 0.5, y + 0.5), start), x, y});
+                if (sweep.has(x, y)) dots.push_back({ccwFrom(angleOf(cx, cy, x + 0.5, y + 0.5), start), x, y});
         });
     // ccwFrom(a, start) grows clockwise from the corner.
     std::stable_sort(dots.begin(), dots.end(), [](const Dot &p, const Dot &q) { return p.key < q.key; });
@@ -193,10 +192,8 @@ bool beginFigure(HDC hdc, Canvas &cv, Figure &fg, bool withBrush) {
     fg.penInk = penInk(cv, *fg.pen);
     fg.width = fg.pen->lopnStyle == PS_NULL ? 0 : std::clamp(fg.pen->lopnWidth.x, 1, 64);
     fg.insideFrame = fg.pen->lopnStyle == PS_INSIDEFRAME;
-    if (withBrush)
-        fg.brushInk = brushInk(cv, cv.dc->state.brush);
-    else
-        fg.brushInk.none = true;
+    if (withBrush) fg.brushInk = brushInk(cv, cv.dc->state.brush);
+    else fg.brushInk.none = true;
     return true;
 }
 
@@ -255,18 +252,15 @@ using namespace w16::gdi;
 extern "C" {
 
 BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(FALSE,
-                         [&] { return drawFigure(hdc, roundShape(l, t, r, b, 0, 0), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, 0, 0), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
-    return guarded<BOOL>(
-        FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, ew, eh), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, ew, eh), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(FALSE,
-                         [&] { return drawFigure(hdc, ellipseShape(l, t, r, b), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE, [&] { return drawFigure(hdc, ellipseShape(l, t, r, b), nullptr, 0, 0, 0, 0); });
 }
 
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -283,8 +277,8 @@ BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
         if (!beginFigure(hdc, cv, fg, false)) return findDC(hdc) != nullptr;
         if (fg.width == 0) return TRUE;
         RoundShape box = toSurface(cv, ellipseShape(l, t, r, b));
-        Sweep sweep = sweepOf(box, limited(xs) + cv.offset.x, limited(ys) + cv.offset.y,
-                              limited(xe) + cv.offset.x, limited(ye) + cv.offset.y);
+        Sweep sweep = sweepOf(box, limited(xs) + cv.offset.x, limited(ys) + cv.offset.y, limited(xe) + cv.offset.x,
+                              limited(ye) + cv.offset.y);
         RoundShape outer = penOuter(box, fg.width, fg.insideFrame);
         strokeRing(fg, outer, outer.shrunk(fg.width), sweep);
         cv.finish();
@@ -326,8 +320,7 @@ BOOL Polygon(HDC hdc, const POINT *pts, int n) {
             }
         }
         int step = 0;
-        for (int i = 0; i < n; ++i)
-            penLine(cv, fg.penInk, *fg.pen, p[size_t(i)], p[size_t((i + 1) % n)], step);
+        for (int i = 0; i < n; ++i) penLine(cv, fg.penInk, *fg.pen, p[size_t(i)], p[size_t((i + 1) % n)], step);
         cv.finish();
         return TRUE;
     });

@@ -32,9 +32,7 @@ void blendGlyph(Canvas &cv, const Glyph &g, int penX, int baseline, uint32_t tex
                     d = text;
                     continue;
                 }
-                auto mix = [a](unsigned from, unsigned to) {
-                    return (from * (255 - a) + to * a + 127) / 255;
-                };
+                auto mix = [a](unsigned from, unsigned to) { return (from * (255 - a) + to * a + 127) / 255; };
                 unsigned r = mix((d >> 16) & 0xFF, tr), gg = mix((d >> 8) & 0xFF, tg), b = mix(d & 0xFF, tb);
                 d = (r << 16) | (gg << 8) | b;
             }
@@ -108,11 +106,10 @@ using namespace w16::gdi;
 extern "C" {
 
 HFONT CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int fnWeight, BYTE fbItalic,
-                 BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision,
-                 BYTE fbClipPrecision, BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace) {
-    LOGFONT lf{nHeight,          nWidth,      nEscapement, nOrientation,      fnWeight,        fbItalic,
-               fbUnderline,      fbStrikeOut, fbCharSet,   fbOutputPrecision, fbClipPrecision, fbQuality,
-               fbPitchAndFamily, {}};
+                 BYTE fbUnderline, BYTE fbStrikeOut, BYTE fbCharSet, BYTE fbOutputPrecision, BYTE fbClipPrecision,
+                 BYTE fbQuality, BYTE fbPitchAndFamily, LPCSTR lpszFace) {
+    LOGFONT lf{nHeight,     nWidth,    nEscapement,       nOrientation,    fnWeight,  fbItalic,         fbUnderline,
+               fbStrikeOut, fbCharSet, fbOutputPrecision, fbClipPrecision, fbQuality, fbPitchAndFamily, {}};
     if (lpszFace) std::strncpy(lf.lfFaceName, lpszFace, LF_FACESIZE - 1);
     return CreateFontIndirect(&lf);
 }
@@ -201,18 +198,13 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n) {
         const FontMetrics &m = f.metrics();
         int width = f.textWidth(s, n);
         int left = x;
-        if ((align & TA_CENTER) == TA_CENTER)
-            left = x - width / 2;
-        else if (align & TA_RIGHT)
-            left = x - width;
+        if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+        else if (align & TA_RIGHT) left = x - width;
         int top = y;
-        if ((align & TA_BASELINE) == TA_BASELINE)
-            top = y - m.ascent;
-        else if (align & TA_BOTTOM)
-            top = y - m.height;
+        if ((align & TA_BASELINE) == TA_BASELINE) top = y - m.ascent;
+        else if (align & TA_BOTTOM) top = y - m.height;
         // The current position moves past the text, except for centred text.
-        if (updateCP && (align & TA_CENTER) != TA_CENTER)
-            dc->state.pos.x = (align & TA_RIGHT) ? x - width : x + width;
+        if (updateCP && (align & TA_CENTER) != TA_CENTER) dc->state.pos.x = (align & TA_RIGHT) ? x - width : x + width;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return TRUE;
         drawRun(cv, f, left + cv.offset.x, top + cv.offset.y, s, n);

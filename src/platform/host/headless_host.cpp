@@ -17,7 +17,7 @@ namespace w16::host {
 namespace {
 
 class HeadlessHost final : public Host {
-  public:
+public:
     HeadlessHost(LineSource source, bool answer, bool dryMeansWait)
         : source_(std::move(source)), answer_(answer), dryMeansWait_(dryMeansWait) {}
 
@@ -64,8 +64,7 @@ class HeadlessHost final : public Host {
             std::string error;
             std::optional<ScriptCommand> cmd = parseScriptLine(line, error);
             if (!cmd) {
-                std::fprintf(stderr, "numbrook: script line %d: %s: %s\n", lineNumber_,
-                             error.c_str(), line.c_str());
+                std::fprintf(stderr, "numbrook: script line %d: %s: %s\n", lineNumber_, error.c_str(), line.c_str());
                 answer("error " + error);
                 exitProcess(2);
             }
@@ -75,7 +74,7 @@ class HeadlessHost final : public Host {
 
     void pollEvents(std::vector<Event> &out) override { endSounds(out); }
 
-  private:
+private:
     // Carries out one command; true when it produced input for the program.
     bool run(const ScriptCommand &cmd, std::vector<Event> &out) {
         auto mouse = [&](EventType t, int x, int y) {
@@ -86,8 +85,7 @@ class HeadlessHost final : public Host {
             out.push_back(e);
         };
         switch (cmd.kind) {
-        case ScriptCommand::Blank:
-            return false;
+        case ScriptCommand::Blank: return false;
         case ScriptCommand::Wait:
             waiting_ = true;
             waitUntil_ = now_ + cmd.ms;
@@ -97,9 +95,7 @@ class HeadlessHost final : public Host {
                        ? "ok"
                        : "error cannot write " + cmd.text);
             return false;
-        case ScriptCommand::Move:
-            mouse(EventType::MouseMove, cmd.x, cmd.y);
-            break;
+        case ScriptCommand::Move: mouse(EventType::MouseMove, cmd.x, cmd.y); break;
         case ScriptCommand::Click:
         case ScriptCommand::DoubleClick:
             mouse(EventType::MouseMove, cmd.x, cmd.y);
@@ -196,15 +192,13 @@ std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool
 std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error) {
     if (script.empty()) return makeHeadlessHost(LineSource(), false, false);
     if (script == "-")
-        return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); },
-                                true, false);
+        return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); }, true, false);
     auto file = std::make_shared<std::ifstream>(script);
     if (!*file) {
         error = "cannot read the script '" + script + "'";
         return nullptr;
     }
-    return makeHeadlessHost([file](std::string &line) { return bool(std::getline(*file, line)); },
-                            true, false);
+    return makeHeadlessHost([file](std::string &line) { return bool(std::getline(*file, line)); }, true, false);
 }
 
 } // namespace w16::host

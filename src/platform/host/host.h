@@ -30,10 +30,10 @@ enum class EventType {
 
 struct Event {
     EventType type = EventType::MouseMove;
-    int x = 0, y = 0;   // screen coordinates, 640 by 480
-    int button = 1;     // 1 left, 2 right
-    int wheel = 0;      // notches, positive away from the user
-    int vk = 0;         // virtual key code
+    int x = 0, y = 0; // screen coordinates, 640 by 480
+    int button = 1;   // 1 left, 2 right
+    int wheel = 0;    // notches, positive away from the user
+    int vk = 0;       // virtual key code
     bool shift = false, ctrl = false, alt = false;
     std::string text;   // Text
     uint32_t sound = 0; // SoundEnded: the token startSound gave
@@ -42,7 +42,7 @@ struct Event {
 enum class Cursor { Arrow, Wait, IBeam };
 
 class Host {
-  public:
+public:
     virtual ~Host() = default;
     // Shows the screen; dirty bounds the part that changed.
     virtual void present(const uint32_t *pixels, const RECT &dirty) = 0;

@@ -14,11 +14,10 @@ struct NamedKey {
     int vk;
 };
 const NamedKey kKeys[] = {
-    {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE}, {"ESC", VK_ESCAPE},
-    {"TAB", VK_TAB},       {"SPACE", VK_SPACE},  {"BACK", VK_BACK},     {"BACKSPACE", VK_BACK},
-    {"DELETE", VK_DELETE}, {"HOME", VK_HOME},    {"END", VK_END},       {"UP", VK_UP},
-    {"DOWN", VK_DOWN},     {"LEFT", VK_LEFT},    {"RIGHT", VK_RIGHT},   {"PRIOR", VK_PRIOR},
-    {"PAGEUP", VK_PRIOR},  {"NEXT", VK_NEXT},    {"PAGEDOWN", VK_NEXT}, {"ALT", VK_MENU},
+    {"RETURN", VK_RETURN}, {"ENTER", VK_RETURN}, {"ESCAPE", VK_ESCAPE},  {"ESC", VK_ESCAPE},    {"TAB", VK_TAB},
+    {"SPACE", VK_SPACE},   {"BACK", VK_BACK},    {"BACKSPACE", VK_BACK}, {"DELETE", VK_DELETE}, {"HOME", VK_HOME},
+    {"END", VK_END},       {"UP", VK_UP},        {"DOWN", VK_DOWN},      {"LEFT", VK_LEFT},     {"RIGHT", VK_RIGHT},
+    {"PRIOR", VK_PRIOR},   {"PAGEUP", VK_PRIOR}, {"NEXT", VK_NEXT},      {"PAGEDOWN", VK_NEXT}, {"ALT", VK_MENU},
 };
 
 std::string upper(std::string s) {
@@ -93,7 +92,7 @@ std::optional<ScriptCommand> parseScriptLine(const std::string &raw, std::string
         cmd.ms = static_cast<uint64_t>(ms);
     } else if (verb == "move" || verb == "click" || verb == "dblclick") {
         if (!needArgs(2) || !point()) return std::nullopt;
-        cmd.kind = verb == "move" ? ScriptCommand::Move
+        cmd.kind = verb == "move"    ? ScriptCommand::Move
                    : verb == "click" ? ScriptCommand::Click
                                      : ScriptCommand::DoubleClick;
     } else if (verb == "key") {

@@ -10,10 +10,10 @@ namespace w16::host {
 
 struct ScriptCommand {
     enum Kind { Wait, Move, Click, DoubleClick, Key, Type, Shot, Close, Blank } kind = Blank;
-    int x = 0, y = 0;     // Move, Click, DoubleClick
-    uint64_t ms = 0;      // Wait
-    Event key;            // Key: vk and modifiers
-    std::string text;     // Type: the text; Shot: the file; Key: a character it types
+    int x = 0, y = 0; // Move, Click, DoubleClick
+    uint64_t ms = 0;  // Wait
+    Event key;        // Key: vk and modifiers
+    std::string text; // Type: the text; Shot: the file; Key: a character it types
 };
 
 // Parses one line; on failure returns nothing and says why in error.

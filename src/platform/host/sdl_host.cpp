@@ -44,7 +44,7 @@ int virtualKeyOf(SDL_Keycode k) {
 }
 
 class SdlHost final : public Host {
-  public:
+public:
     ~SdlHost() override {
         for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (audio_) SDL_CloseAudioDevice(audio_);
@@ -67,8 +67,8 @@ class SdlHost final : public Host {
         SDL_GetDisplayUsableBounds(0, &usable);
         int scale = std::max(1, std::min(usable.w / kScreenW, (usable.h - 40) / kScreenH));
         Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-        window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenW * scale, kScreenH * scale, flags);
+        window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW * scale,
+                                   kScreenH * scale, flags);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -81,8 +81,8 @@ class SdlHost final : public Host {
         }
         SDL_RenderSetLogicalSize(renderer_, kScreenW, kScreenH);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenW, kScreenH);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenW,
+                                     kScreenH);
         if (!texture_) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
@@ -153,7 +153,7 @@ class SdlHost final : public Host {
         playing_ = 0;
     }
 
-  private:
+private:
     void redraw() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -190,9 +190,7 @@ class SdlHost final : public Host {
     void translate(const SDL_Event &ev, std::vector<Event> &out) {
         Event e;
         switch (ev.type) {
-        case SDL_QUIT:
-            e.type = EventType::Close;
-            break;
+        case SDL_QUIT: e.type = EventType::Close; break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
                 ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -240,8 +238,7 @@ class SdlHost final : public Host {
             e.type = EventType::Text;
             e.text = ev.text.text;
             break;
-        default:
-            return;
+        default: return;
         }
         out.push_back(e);
     }

@@ -30,8 +30,8 @@ bool startPlatformWithScript(host::LineSource source, const StartOptions &o, std
 
 bool startPlatform(const StartOptions &o, std::string &error) {
     if (!applyOptions(o, error)) return false;
-    std::unique_ptr<host::Host> h =
-        o.headless ? host::makeHeadlessHost(o.script, error) : host::makeSdlHost(o.fullscreen, error);
+    std::unique_ptr<host::Host> h = o.headless ? host::makeHeadlessHost(o.script, error)
+                                               : host::makeSdlHost(o.fullscreen, error);
     if (!h) return false;
     host::install(std::move(h));
     return true;

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -36,9 +36,7 @@ HFILE openTraced(const char *name, int flags) {
 
 extern "C" {
 
-HFILE _lopen(LPCSTR lpszFilename, int fnOpenMode) {
-    return openTraced(lpszFilename, accessFlags(fnOpenMode));
-}
+HFILE _lopen(LPCSTR lpszFilename, int fnOpenMode) { return openTraced(lpszFilename, accessFlags(fnOpenMode)); }
 
 HFILE _lcreat(LPCSTR lpszFilename, int) { return openTraced(lpszFilename, O_RDWR | O_CREAT | O_TRUNC); }
 

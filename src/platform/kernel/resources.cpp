@@ -40,8 +40,7 @@ bool sameName(LPCSTR a, LPCSTR b) {
 int findIndex(LPCSTR type, LPCSTR name) {
     if (!type || !name) return -1;
     for (size_t i = 0; i < gResources.size(); ++i)
-        if (sameName(gResources[i].type, type) && sameName(gResources[i].name, name))
-            return static_cast<int>(i);
+        if (sameName(gResources[i].type, type) && sameName(gResources[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -61,8 +60,7 @@ using namespace w16::kernel;
 
 extern "C" {
 
-void InstallResources(const RESOURCEDEF *resources, int nResources, const STRINGDEF *strings,
-                      int nStrings) {
+void InstallResources(const RESOURCEDEF *resources, int nResources, const STRINGDEF *strings, int nStrings) {
     gResources.assign(resources, resources + (resources ? nResources : 0));
     gStrings.clear();
     for (int i = 0; strings && i < nStrings; ++i) gStrings[strings[i].id] = strings[i].text;

@@ -114,8 +114,7 @@ extern "C" MCIERROR mciSendCommand(MCIDEVICEID id, UINT message, DWORD flags, vo
         p->wDeviceID = kWaveDevice;
         return 0;
     }
-    case MCI_PLAY:
-        return play(id, flags, static_cast<const MCI_PLAY_PARMS *>(params));
+    case MCI_PLAY: return play(id, flags, static_cast<const MCI_PLAY_PARMS *>(params));
     case MCI_STOP: {
         if (id == kWaveDevice && d.waveOpen) return 0;
         auto it = d.elements.find(id);
@@ -135,7 +134,6 @@ extern "C" MCIERROR mciSendCommand(MCIDEVICEID id, UINT message, DWORD flags, vo
         d.elements.erase(it);
         return 0;
     }
-    default:
-        return MCIERR_UNRECOGNIZED_COMMAND;
+    default: return MCIERR_UNRECOGNIZED_COMMAND;
     }
 }

@@ -37,7 +37,8 @@ bool readWaveFile(const std::string &path, std::vector<int16_t> &samples) {
         if (size > avail) break;
         pos += 8 + size + (size & 1);
     }
-    if (!data || channels < 1 || channels > 8 || rate < 1000 || rate > 192000 || (bits != 8 && bits != 16)) return false;
+    if (!data || channels < 1 || channels > 8 || rate < 1000 || rate > 192000 || (bits != 8 && bits != 16))
+        return false;
     size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     size_t frames = dataSize / frameBytes;
     // mixed to mono, then to the host's rate by taking the nearest frame

@@ -76,11 +76,8 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Button &b = gButtons[hwnd];
     Window *w = find(hwnd);
     switch (msg) {
-    case WM_PAINT:
-        paintButton(hwnd, b);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT: paintButton(hwnd, b); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE:
         return DLGC_BUTTON | ((w && (w->style & 0x0F) == BS_DEFPUSHBUTTON) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     case WM_LBUTTONDOWN:
@@ -110,9 +107,7 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYUP:
         if (wParam == VK_SPACE && b.spaceDown) release(hwnd, b);
         return 0;
-    case WM_SETFOCUS:
-        invalidatePushButtons(GetParent(hwnd));
-        return 0;
+    case WM_SETFOCUS: invalidatePushButtons(GetParent(hwnd)); return 0;
     case WM_KILLFOCUS:
         if (b.tracking) ReleaseCapture();
         b.tracking = b.spaceDown = false;
@@ -120,23 +115,15 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         invalidatePushButtons(GetParent(hwnd));
         return 0;
     case WM_ENABLE:
-    case WM_SETTEXT:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case BM_SETSTATE:
-        setPressed(hwnd, b, wParam != 0);
-        return 0;
-    case BM_GETSTATE:
-        return (b.pressed ? 4 : 0) | (GetFocus() == hwnd ? 8 : 0);
+    case WM_SETTEXT: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case BM_SETSTATE: setPressed(hwnd, b, wParam != 0); return 0;
+    case BM_GETSTATE: return (b.pressed ? 4 : 0) | (GetFocus() == hwnd ? 8 : 0);
     case BM_SETSTYLE:
         if (w) w->style = (w->style & ~0xFFFFu) | (wParam & 0xFFFF);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_NCDESTROY:
-        gButtons.erase(hwnd);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_NCDESTROY: gButtons.erase(hwnd); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -129,12 +129,8 @@ void eraseSelectionOr(HWND hwnd, Edit &e, int from, int to) {
 void keyDown(HWND hwnd, Edit &e, WPARAM vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (vk) {
-    case VK_LEFT:
-        moveCaret(hwnd, e, !shift && selStart(e) != selEnd(e) ? selStart(e) : e.caret - 1, shift);
-        break;
-    case VK_RIGHT:
-        moveCaret(hwnd, e, !shift && selStart(e) != selEnd(e) ? selEnd(e) : e.caret + 1, shift);
-        break;
+    case VK_LEFT: moveCaret(hwnd, e, !shift && selStart(e) != selEnd(e) ? selStart(e) : e.caret - 1, shift); break;
+    case VK_RIGHT: moveCaret(hwnd, e, !shift && selStart(e) != selEnd(e) ? selEnd(e) : e.caret + 1, shift); break;
     case VK_HOME: moveCaret(hwnd, e, 0, shift); break;
     case VK_END: moveCaret(hwnd, e, length(hwnd), shift); break;
     case VK_DELETE: eraseSelectionOr(hwnd, e, e.caret, e.caret + 1); break;
@@ -205,9 +201,7 @@ LRESULT editMessage(HWND hwnd, Edit &e, UINT msg, WPARAM wParam, LPARAM lParam) 
         replaceSelection(hwnd, e, text ? text : "", false);
         return 0;
     }
-    case EM_LIMITTEXT:
-        e.limit = wParam ? wParam : 65535;
-        return 0;
+    case EM_LIMITTEXT: e.limit = wParam ? wParam : 65535; return 0;
     default: return 0;
     }
 }

@@ -21,9 +21,9 @@ constexpr int kWheelLines = 3;
 
 struct ListBox {
     std::vector<std::string> items;
-    int sel = -1;   // the selected line, -1 for none
-    int caret = 0;  // the line the focus frame is on
-    int top = 0;    // the first line shown
+    int sel = -1;  // the selected line, -1 for none
+    int caret = 0; // the line the focus frame is on
+    int top = 0;   // the first line shown
     bool redraw = true;
     bool focused = false;
     enum { Idle, Selecting, Scrolling, Dragging } mouse = Idle;
@@ -92,7 +92,8 @@ bool startsWith(const std::string &s, const char *prefix) {
     size_t n = std::strlen(prefix);
     if (s.size() < n) return false;
     for (size_t i = 0; i < n; ++i)
-        if (kernel::ansiLower(static_cast<unsigned char>(s[i])) != kernel::ansiLower(static_cast<unsigned char>(prefix[i])))
+        if (kernel::ansiLower(static_cast<unsigned char>(s[i])) !=
+            kernel::ansiLower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }
@@ -112,9 +113,9 @@ int insert(HWND hwnd, ListBox &lb, int at, const char *text) {
     std::string s = text ? text : "";
     if (at < 0 || at > count(lb)) {
         if (GetWindowLong(hwnd, GWL_STYLE) & LBS_SORT) {
-            auto pos = std::upper_bound(lb.items.begin(), lb.items.end(), s, [](const std::string &a, const std::string &b) {
-                return lstrcmpi(a.c_str(), b.c_str()) < 0;
-            });
+            auto pos = std::upper_bound(
+                lb.items.begin(), lb.items.end(), s,
+                [](const std::string &a, const std::string &b) { return lstrcmpi(a.c_str(), b.c_str()) < 0; });
             at = static_cast<int>(pos - lb.items.begin());
         } else {
             at = count(lb);
@@ -271,7 +272,8 @@ LRESULT listMessage(HWND hwnd, ListBox &lb, UINT msg, WPARAM wParam, LPARAM lPar
     int index = static_cast<int16_t>(wParam);
     switch (msg) {
     case LB_ADDSTRING: return insert(hwnd, lb, -1, reinterpret_cast<LPCSTR>(lParam));
-    case LB_INSERTSTRING: return insert(hwnd, lb, index < 0 ? count(lb) : std::min(index, count(lb)), reinterpret_cast<LPCSTR>(lParam));
+    case LB_INSERTSTRING:
+        return insert(hwnd, lb, index < 0 ? count(lb) : std::min(index, count(lb)), reinterpret_cast<LPCSTR>(lParam));
     case LB_DELETESTRING: return erase(hwnd, lb, index);
     case LB_RESETCONTENT:
         lb.items.clear();

@@ -40,19 +40,12 @@ void paintStatic(HWND hwnd) {
 
 LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT:
-        paintStatic(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
+    case WM_PAINT: paintStatic(hwnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_SETTEXT:
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

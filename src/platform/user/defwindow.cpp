@@ -108,9 +108,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window *w = find(hwnd);
     if (!w) return 0;
     switch (msg) {
-    case WM_NCPAINT:
-        drawFrame(*w);
-        return 0;
+    case WM_NCPAINT: drawFrame(*w); return 0;
     case WM_NCACTIVATE:
         if (frameMetrics(*w).caption) drawFrame(*w);
         return TRUE;
@@ -128,9 +126,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_NCHITTEST:
         return hitTest(*w, POINT{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
     case WM_NCLBUTTONDOWN:
@@ -146,15 +142,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
             return trackMenu(topLevelOf(hwnd), true, pt, 0);
         }
-        case SC_KEYMENU:
-            return trackMenu(topLevelOf(hwnd), false, POINT{0, 0}, static_cast<int>(lParam));
-        case SC_CLOSE:
-            return SendMessage(topLevelOf(hwnd), WM_CLOSE, 0, 0);
+        case SC_KEYMENU: return trackMenu(topLevelOf(hwnd), false, POINT{0, 0}, static_cast<int>(lParam));
+        case SC_CLOSE: return SendMessage(topLevelOf(hwnd), WM_CLOSE, 0, 0);
         case SC_MINIMIZE:
             if (host::installed()) host::get().minimize();
             return 0;
-        default:
-            return 0;
+        default: return 0;
         }
     case WM_SYSKEYDOWN:
         if (wParam == VK_F1 + 3 && (lParam & (1 << 29)))
@@ -167,8 +160,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCHAR:
         if (wParam == ' ') return 0;
         return SendMessage(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, wParam);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

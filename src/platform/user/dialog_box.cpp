@@ -39,7 +39,8 @@ bool isControlOf(HWND dlg, HWND hwnd) {
 // Gives the focus back to the control that last had it, or the first one
 // the keyboard reaches.
 void restoreFocus(HWND dlg, Dialog &d) {
-    HWND target = isControlOf(dlg, d.focus) && IsWindowEnabled(d.focus) ? d.focus : GetNextDlgTabItem(dlg, nullptr, FALSE);
+    HWND target = isControlOf(dlg, d.focus) && IsWindowEnabled(d.focus) ? d.focus
+                                                                        : GetNextDlgTabItem(dlg, nullptr, FALSE);
     if (target) SetFocus(target);
 }
 
@@ -67,8 +68,7 @@ LRESULT defaultProcessing(HWND dlg, Dialog *d, UINT msg, WPARAM wParam, LPARAM l
         // The system menu holds Close alone here, so its box closes at once.
         if (wParam == HT_SYSMENU) return SendMessage(dlg, WM_SYSCOMMAND, SC_CLOSE, lParam);
         break;
-    case DM_GETDEFID:
-        return d ? MAKELONG(d->defId, DC_HASDEFID) : 0;
+    case DM_GETDEFID: return d ? MAKELONG(d->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (d) d->defId = wParam;
         invalidatePushButtons(dlg);
@@ -78,8 +78,7 @@ LRESULT defaultProcessing(HWND dlg, Dialog *d, UINT msg, WPARAM wParam, LPARAM l
         if (target) SetFocus(target);
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(dlg, msg, wParam, lParam);
 }
@@ -179,7 +178,8 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
     d.name = name;
     for (int i = 0; i < t.nItems; ++i) {
         const DLGITEMDEF &item = t.items[i];
-        if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controlClassFor(item.className) == kButtonClass) d.defId = item.id;
+        if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && controlClassFor(item.className) == kButtonClass)
+            d.defId = item.id;
         if (!makeControl(dlg, item)) {
             DestroyWindow(dlg);
             gDialogs.erase(dlg);

@@ -76,7 +76,8 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
     if (!msg || !isWithin(dlg, msg->hwnd)) return FALSE;
     if (msg->message == WM_MOUSEWHEEL) {
         // The wheel turns the list under the pointer, wherever the focus is.
-        HWND under = WindowFromPoint(POINT{static_cast<int16_t>(LOWORD(msg->lParam)), static_cast<int16_t>(HIWORD(msg->lParam))});
+        HWND under = WindowFromPoint(
+            POINT{static_cast<int16_t>(LOWORD(msg->lParam)), static_cast<int16_t>(HIWORD(msg->lParam))});
         if (under && under != msg->hwnd && isWithin(dlg, under)) {
             SendMessage(under, WM_MOUSEWHEEL, msg->wParam, msg->lParam);
             return TRUE;
@@ -91,14 +92,9 @@ BOOL IsDialogMessage(HWND dlg, LPMSG msg) {
         if (code & DLGC_WANTTAB) return FALSE;
         moveFocus(dlg, msg->hwnd, GetKeyState(VK_SHIFT) < 0);
         return TRUE;
-    case VK_RETURN:
-        press(dlg, defaultId(dlg, msg->hwnd, code));
-        return TRUE;
-    case VK_ESCAPE:
-        press(dlg, IDCANCEL);
-        return TRUE;
-    default:
-        return FALSE;
+    case VK_RETURN: press(dlg, defaultId(dlg, msg->hwnd, code)); return TRUE;
+    case VK_ESCAPE: press(dlg, IDCANCEL); return TRUE;
+    default: return FALSE;
     }
 }
 

@@ -60,7 +60,9 @@ HWND GetDlgItem(HWND hwndDlg, int id) {
 
 int GetDlgCtrlID(HWND hwnd) { return static_cast<int>(GetWindowLong(hwnd, GWW_ID)); }
 void SetDlgItemText(HWND hwndDlg, int id, LPCSTR text) { SetWindowText(GetDlgItem(hwndDlg, id), text); }
-int GetDlgItemText(HWND hwndDlg, int id, LPSTR buf, int cbMax) { return GetWindowText(GetDlgItem(hwndDlg, id), buf, cbMax); }
+int GetDlgItemText(HWND hwndDlg, int id, LPSTR buf, int cbMax) {
+    return GetWindowText(GetDlgItem(hwndDlg, id), buf, cbMax);
+}
 LRESULT SendDlgItemMessage(HWND hwndDlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
     return SendMessage(GetDlgItem(hwndDlg, id), msg, wParam, lParam);
 }

@@ -161,8 +161,8 @@ void openPopup(int index, bool selectFirst) {
     RECT fr = windowRectOnScreen(*f);
     RECT ir = barItemRects(*f)[index];
     registerOwnClass(kPopupClass, popupProc, CS_SAVEBITS);
-    t.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height,
-                           t.frame, nullptr, nullptr, nullptr);
+    t.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height, t.frame,
+                           nullptr, nullptr, nullptr);
     if (selectFirst)
         for (size_t i = 0; i < m->items.size(); ++i)
             if (!(m->items[i].flags & MF_SEPARATOR)) {
@@ -245,8 +245,8 @@ void drawMenuBar(HDC hdc, Window &frame) {
         bool selected = t.frame == frame.handle && static_cast<int>(i) == t.barSel;
         if (selected) fillSolid(hdc, rects[i], color::kHighlight);
         COLORREF c = !itemEnabled(m->items[i]) && !(m->items[i].flags & MF_POPUP) ? color::kGrayText
-                     : selected                                                  ? color::kWhite
-                                                                                 : color::kBlack;
+                     : selected                                                   ? color::kWhite
+                                                                                  : color::kBlack;
         int y = rects[i].top + (rects[i].bottom - rects[i].top - tm.tmHeight) / 2;
         drawMnemonicText(hdc, rects[i].left + kBarPad, y, m->items[i].text, c);
     }
@@ -307,7 +307,10 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
         if (item && itemEnabled(item[0]) && !item->sub) chosen = item->id;
         done = true;
     };
-    auto usableInPopup = [&](int i) { MenuItem *it = popupItem(i); return it && !(it->flags & MF_SEPARATOR); };
+    auto usableInPopup = [&](int i) {
+        MenuItem *it = popupItem(i);
+        return it && !(it->flags & MF_SEPARATOR);
+    };
     while (!done) {
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -370,8 +373,9 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
                 else {
                     Menu *pm = findMenu(t.popupMenu);
                     int n = pm ? static_cast<int>(pm->items.size()) : 0;
-                    if (n) setPopupSel(step(t.popupSel < 0 ? (msg.wParam == VK_DOWN ? -1 : 0) : t.popupSel,
-                                            msg.wParam == VK_DOWN ? 1 : -1, n, usableInPopup));
+                    if (n)
+                        setPopupSel(step(t.popupSel < 0 ? (msg.wParam == VK_DOWN ? -1 : 0) : t.popupSel,
+                                         msg.wParam == VK_DOWN ? 1 : -1, n, usableInPopup));
                 }
                 break;
             case VK_RETURN:
@@ -379,11 +383,8 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
                 else if (t.popupSel >= 0) choose(t.popupSel);
                 break;
             case VK_MENU:
-            case VK_F10:
-                done = true;
-                break;
-            default:
-                break;
+            case VK_F10: done = true; break;
+            default: break;
             }
             break;
         case WM_CHAR:
@@ -401,11 +402,8 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
         }
         case WM_KEYUP:
         case WM_SYSKEYUP:
-        case WM_LBUTTONDBLCLK:
-            break;
-        default:
-            DispatchMessage(&msg);
-            break;
+        case WM_LBUTTONDBLCLK: break;
+        default: DispatchMessage(&msg); break;
         }
     }
     closePopup();

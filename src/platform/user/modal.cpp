@@ -5,7 +5,9 @@
 namespace w16::user {
 
 ModalLoop::ModalLoop(HWND owner)
-    : top_(topLevelOf(owner)), reEnable_(top_ && IsWindowEnabled(top_)), prevActive_(GetActiveWindow()),
+    : top_(topLevelOf(owner)),
+      reEnable_(top_ && IsWindowEnabled(top_)),
+      prevActive_(GetActiveWindow()),
       prevFocus_(GetFocus()) {
     if (top_) EnableWindow(top_, FALSE);
 }

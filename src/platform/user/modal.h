@@ -8,7 +8,7 @@
 namespace w16::user {
 
 class ModalLoop {
-  public:
+public:
     explicit ModalLoop(HWND owner);
     ModalLoop(const ModalLoop &) = delete;
     ModalLoop &operator=(const ModalLoop &) = delete;
@@ -20,7 +20,7 @@ class ModalLoop {
     // focus, and posts a quit that was met.
     void finish(HWND modalWindow);
 
-  private:
+private:
     HWND top_;
     bool reEnable_;
     HWND prevActive_;

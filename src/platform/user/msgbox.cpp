@@ -88,9 +88,7 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Box &box = it->second;
     POINT p{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
     switch (msg) {
-    case WM_PAINT:
-        paintBox(hwnd, box);
-        return 0;
+    case WM_PAINT: paintBox(hwnd, box); return 0;
     case WM_LBUTTONDOWN:
         if (PtInRect(&box.button, p)) {
             box.pressed = true;
@@ -109,11 +107,8 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) box.result = IDOK;
         return 0;
-    case WM_CLOSE:
-        box.result = IDOK;
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_CLOSE: box.result = IDOK; return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 

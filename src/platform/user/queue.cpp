@@ -74,8 +74,7 @@ WPARAM mouseKeys() {
 
 void queueInput(const MSG &m) {
     bool isMove = m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE;
-    if (isMove && !q.input.empty() && q.input.back().message == m.message &&
-        q.input.back().hwnd == m.hwnd) {
+    if (isMove && !q.input.empty() && q.input.back().message == m.message && q.input.back().hwnd == m.hwnd) {
         q.input.back() = m; // moves are coalesced
         return;
     }
@@ -109,8 +108,8 @@ void mouseInput(const host::Event &e) {
         client = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
         nonClient = WM_NCLBUTTONDOWN;
         if (!right && hit == 1 && (w->classStyle & CS_DBLCLKS) && target == q.lastClickWnd &&
-            host::now() - q.lastClickTime <= kDoubleClickMs &&
-            std::abs(e.x - q.lastClickPt.x) <= 4 && std::abs(e.y - q.lastClickPt.y) <= 4) {
+            host::now() - q.lastClickTime <= kDoubleClickMs && std::abs(e.x - q.lastClickPt.x) <= 4 &&
+            std::abs(e.y - q.lastClickPt.y) <= 4) {
             client = WM_LBUTTONDBLCLK;
             q.lastClickWnd = nullptr;
         } else if (!right) {
@@ -123,8 +122,7 @@ void mouseInput(const host::Event &e) {
         client = right ? WM_RBUTTONUP : WM_LBUTTONUP;
         nonClient = WM_NCLBUTTONUP;
         break;
-    default:
-        return;
+    default: return;
     }
     if (hit == 1) {
         POINT p = q.cursor;
@@ -180,9 +178,7 @@ void takeEvents(const std::vector<host::Event> &events) {
         switch (e.type) {
         case host::EventType::MouseMove:
         case host::EventType::ButtonDown:
-        case host::EventType::ButtonUp:
-            mouseInput(e);
-            break;
+        case host::EventType::ButtonUp: mouseInput(e); break;
         case host::EventType::Wheel: {
             q.cursor = POINT{e.x, e.y};
             HWND t = keyTarget();
@@ -192,19 +188,11 @@ void takeEvents(const std::vector<host::Event> &events) {
             break;
         }
         case host::EventType::KeyDown:
-        case host::EventType::KeyUp:
-            keyInput(e);
-            break;
-        case host::EventType::Text:
-            textInput(e);
-            break;
-        case host::EventType::Close:
-            closeInput();
-            break;
+        case host::EventType::KeyUp: keyInput(e); break;
+        case host::EventType::Text: textInput(e); break;
+        case host::EventType::Close: closeInput(); break;
         case host::EventType::Activate:
-        case host::EventType::Deactivate:
-            activationInput(e.type == host::EventType::Activate);
-            break;
+        case host::EventType::Deactivate: activationInput(e.type == host::EventType::Activate); break;
         case host::EventType::SoundEnded:
             if (q.soundEnded) q.soundEnded(e.sound);
             break;
@@ -297,8 +285,7 @@ void dropMessagesFor(HWND hwnd) {
 }
 
 void killTimersOf(HWND hwnd) {
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(),
-                                  [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
+    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
                    q.timers.end());
 }
 

@@ -30,9 +30,9 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     std::string title;
-    RECT rect{};           // in the parent's client coordinates; the screen's for top-level windows
-    HWND parent = nullptr; // child windows
-    HWND owner = nullptr;  // top-level windows owned by another
+    RECT rect{};                // in the parent's client coordinates; the screen's for top-level windows
+    HWND parent = nullptr;      // child windows
+    HWND owner = nullptr;       // top-level windows owned by another
     std::vector<HWND> children; // front first
     HMENU menu = nullptr;       // a top-level window's menu bar
     int id = 0;                 // a child's control id
@@ -40,7 +40,7 @@ struct Window {
     bool erase = false;
     bool ncPaint = false;
     bool destroying = false;
-    bool modalFrame = false;    // a dialog's thick frame, also under a caption
+    bool modalFrame = false; // a dialog's thick frame, also under a caption
     LONG userData = 0;
     std::vector<uint32_t> savedBits; // what a popup with saved bits covers
 };
@@ -71,8 +71,8 @@ void sendPendingNcPaints();
 // Hit testing: the deepest shown window under a point, and which part of it.
 HWND windowAtPoint(POINT screenPt);
 int hitTest(const Window &w, POINT screenPt); // HT... codes
-constexpr int HT_NOWHERE = 0, HT_CLIENT = 1, HT_CAPTION = 2, HT_SYSMENU = 3, HT_MENU = 5,
-              HT_MINBUTTON = 8, HT_BORDER = 18;
+constexpr int HT_NOWHERE = 0, HT_CLIENT = 1, HT_CAPTION = 2, HT_SYSMENU = 3, HT_MENU = 5, HT_MINBUTTON = 8,
+              HT_BORDER = 18;
 
 // Activation and the top-level stacking.
 void bringToFront(Window &w);

@@ -234,14 +234,15 @@ ATOM RegisterClass(const WNDCLASS *wc) {
 
 BOOL UnregisterClass(LPCSTR name, HINSTANCE) {
     auto &cl = state().classes;
-    auto it = std::find_if(cl.begin(), cl.end(), [&](const WindowClass &c) { return ::strcasecmp(c.name.c_str(), name) == 0; });
+    auto it = std::find_if(cl.begin(), cl.end(),
+                           [&](const WindowClass &c) { return ::strcasecmp(c.name.c_str(), name) == 0; });
     if (it == cl.end()) return FALSE;
     cl.erase(it);
     return TRUE;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height,
-                  HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int width, int height, HWND parent,
+                  HMENU menu, HINSTANCE instance, LPVOID param) {
     WindowClass *c = findClass(className);
     if (!c) return nullptr;
     State &s = state();
@@ -287,8 +288,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
     if (!w) return nullptr;
     RECT cr = clientRectOnScreen(*w);
     if (w->className[0] != '#') // the window manager's own windows are not the program's
-        trace::line("window " + quoted(w->className) + " " + quoted(w->title) + " client " + std::to_string(cr.left) + " " +
-                std::to_string(cr.top) + " " + std::to_string(cr.right) + " " + std::to_string(cr.bottom));
+        trace::line("window " + quoted(w->className) + " " + quoted(w->title) + " client " + std::to_string(cr.left) +
+                    " " + std::to_string(cr.top) + " " + std::to_string(cr.right) + " " + std::to_string(cr.bottom));
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     return h;
 }
@@ -383,8 +384,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
             if (Window *cw = find(c); cw && (cw->style & WS_VISIBLE)) invalidateWindow(*cw, true);
         SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
     }
-    if (!w->parent && cmd != SW_SHOWNOACTIVATE && !(w->style & WS_DISABLED) && w->className != "#32768")
-        activate(hwnd);
+    if (!w->parent && cmd != SW_SHOWNOACTIVATE && !(w->style & WS_DISABLED) && w->className != "#32768") activate(hwnd);
     return was;
 }
 

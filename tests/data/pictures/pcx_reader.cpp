@@ -34,7 +34,8 @@ bool readPcx(const std::vector<uint8_t>& b, Pcx& out, std::string& error) {
     if (out.depth == 8) {
         if (b.size() < 128 + 769 || b[b.size() - 769] != 0x0C) return error = "no 256-colour palette", false;
         end = b.size() - 769;
-        for (int i = 0; i < 256; ++i) out.palette.push_back({b[end + 1 + 3 * i], b[end + 2 + 3 * i], b[end + 3 + 3 * i]});
+        for (int i = 0; i < 256; ++i)
+            out.palette.push_back({b[end + 1 + 3 * i], b[end + 2 + 3 * i], b[end + 3 + 3 * i]});
     } else if (out.depth == 4) {
         for (int i = 0; i < 16; ++i) out.palette.push_back({b[16 + 3 * i], b[17 + 3 * i], b[18 + 3 * i]});
     } else {

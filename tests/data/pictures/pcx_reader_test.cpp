@@ -71,16 +71,15 @@ std::vector<uint8_t> longRows() {
     return b;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, PcxReaderRefuses,
-    testing::Values(Refused{"a run across two rows", eightBit({0xC3, 1, 2})},
-                    Refused{"a run of length 0", eightBit({0xC0, 1, 1, 1, 1})},
-                    Refused{"data ending early", eightBit({1, 2, 3})},
-                    Refused{"data left over", eightBit({1, 2, 3, 4, 5})},
-                    Refused{"no palette marker", header(2, 2, 8, 1, 2)},
-                    Refused{"a depth of 2", withDepth(2, 1)},
-                    Refused{"a depth of 24", withDepth(8, 3)},
-                    Refused{"rows over 768 bytes", longRows()}));
+INSTANTIATE_TEST_SUITE_P(Faults, PcxReaderRefuses,
+                         testing::Values(Refused{"a run across two rows", eightBit({0xC3, 1, 2})},
+                                         Refused{"a run of length 0", eightBit({0xC0, 1, 1, 1, 1})},
+                                         Refused{"data ending early", eightBit({1, 2, 3})},
+                                         Refused{"data left over", eightBit({1, 2, 3, 4, 5})},
+                                         Refused{"no palette marker", header(2, 2, 8, 1, 2)},
+                                         Refused{"a depth of 2", withDepth(2, 1)},
+                                         Refused{"a depth of 24", withDepth(8, 3)},
+                                         Refused{"rows over 768 bytes", longRows()}));
 
 }  // namespace
 }  // namespace picture_tests

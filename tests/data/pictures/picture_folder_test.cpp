@@ -31,9 +31,9 @@ struct Picture {
 // icon and bead strips named in the code.
 std::vector<Picture> pictures() {
     std::vector<Picture> all = {
-        {"nbkspl.PCX", 512, 384, 8, Mask::None},    {"nbkmenu.PCX", 512, 384, 8, Mask::None},
-        {"NBKBRD1.PCX", 512, 384, 8, Mask::None},   {"NBKBRD2.PCX", 512, 384, 8, Mask::None},
-        {"DIGITS.PCX", 0, 55, 1, Mask::None, 577},  {"ICONS.PCX", 0, 60, 8, Mask::TopLeft, 337},
+        {"nbkspl.PCX", 512, 384, 8, Mask::None},      {"nbkmenu.PCX", 512, 384, 8, Mask::None},
+        {"NBKBRD1.PCX", 512, 384, 8, Mask::None},     {"NBKBRD2.PCX", 512, 384, 8, Mask::None},
+        {"DIGITS.PCX", 0, 55, 1, Mask::None, 577},    {"ICONS.PCX", 0, 60, 8, Mask::TopLeft, 337},
         {"THINCARD.PCX", 480, 128, 8, Mask::TopLeft}, {"BEADS.PCX", 127, 130, 8, Mask::TopLeft},
     };
     for (int i = 1; i <= 5; ++i) all.push_back({"REXO" + std::to_string(i) + ".PCX", 1200, 1576, 1, Mask::None});
@@ -177,7 +177,8 @@ TEST(Cards, FaceIsWhiteAndBacksShareItsOutline) {
     for (int cell = 1; cell < 5; ++cell)
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 96; ++x)
-                ASSERT_EQ(p.at(x, y) == key, p.at(96 * cell + x, y) == key) << "cell " << cell << " at " << x << "," << y;
+                ASSERT_EQ(p.at(x, y) == key, p.at(96 * cell + x, y) == key)
+                    << "cell " << cell << " at " << x << "," << y;
     // Rounded corners: transparent at the very corner, opaque a little inside.
     EXPECT_EQ(p.at(95, 127), key);
     EXPECT_NE(p.at(48, 2), key);
@@ -226,19 +227,28 @@ struct Sheet {
 
 const std::vector<Sheet>& sheets() {
     static const std::vector<Sheet> all = {
-        {"REDREXO.PCX", 90, 120,
+        {"REDREXO.PCX",
+         90,
+         120,
          {{"redEye", 2, 18, 11, {{35, 17, 150, 50}, {35, 17, 200, 50}}},
           {"redMouth", -4, 28, 15, {{37, 32, 150, 0}, {37, 32, 200, 0}, {37, 32, 250, 0}, {37, 32, 300, 0}}},
-          {"redHand", -5, 38, 38,
+          {"redHand",
+           -5,
+           38,
+           38,
            {{53, 35, 150, 100}, {53, 35, 200, 100}, {53, 35, 250, 100}, {53, 35, 300, 100}, {53, 35, 350, 100}}}}},
-        {"GRNREXO.PCX", 100, 120,
+        {"GRNREXO.PCX",
+         100,
+         120,
          {{"greenEye", 3, 21, 11, {{39, 17, 150, 0}, {39, 17, 200, 0}, {39, 17, 150, 0}}},
           {"greenEye2", 3, 21, 11, {{39, 17, 150, 0}, {39, 17, 150, 25}, {39, 17, 150, 0}}},
           {"greenEye3", 3, 21, 11, {{39, 17, 150, 0}, {39, 17, 200, 25}, {39, 17, 150, 0}}},
           {"greenMouth", 3, 12, 9, {{47, 48, 250, 0}, {47, 48, 300, 0}, {47, 48, 250, 0}}},
           {"greenTail", 3, 21, 45, {{0, 25, 150, 100}, {0, 25, 200, 100}, {0, 25, 150, 100}}},
           {"greenHand", -4, 33, 45, {{59, 50, 150, 50}, {59, 50, 200, 50}, {59, 50, 250, 50}, {59, 50, 300, 50}}}}},
-        {"YELOREXO.PCX", 120, 120,
+        {"YELOREXO.PCX",
+         120,
+         120,
          {{"yellowClose", 3, 16, 10, {{65, 16, 180, 0}, {65, 16, 240, 0}, {65, 16, 180, 0}}},
           {"yellowWink", 3, 16, 10, {{65, 16, 180, 0}, {65, 16, 210, 0}, {65, 16, 180, 0}}},
           {"yellowEyeTake", 3, 16, 10, {{65, 16, 180, 0}, {65, 16, 150, 0}, {65, 16, 180, 0}}},
@@ -246,7 +256,9 @@ const std::vector<Sheet>& sheets() {
           {"yellowTail", 3, 30, 38, {{0, 40, 150, 100}, {0, 40, 200, 100}, {0, 40, 150, 100}}},
           {"yellowRHand", -2, 40, 90, {{10, 8, 300, 0}, {10, 8, 350, 0}}},
           {"yellowLHand", -2, 30, 40, {{86, 44, 250, 100}, {86, 44, 300, 100}}}}},
-        {"BLUEREXO.PCX", 105, 130,
+        {"BLUEREXO.PCX",
+         105,
+         130,
          {{"blueEyeTake", 3, 25, 15, {{40, 15, 150, 0}, {40, 15, 250, 0}, {40, 15, 150, 0}}},
           {"blueEye", 3, 25, 15, {{40, 15, 150, 0}, {40, 15, 200, 0}, {40, 15, 150, 0}}},
           {"blueMouth", -3, 20, 20, {{40, 35, 150, 20}, {40, 35, 200, 20}, {40, 35, 250, 20}}},

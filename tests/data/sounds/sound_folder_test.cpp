@@ -115,8 +115,7 @@ TEST_F(SoundFolder, SpeechIsTrimmedWithoutClicks) {
 TEST_F(SoundFolder, SpeechIsEvenInLoudness) {
     std::vector<std::pair<double, std::string>> levels;
     for (const SoundName& name : speech()) {
-        if (const WavSound* wav = sound(name.file))
-            levels.emplace_back(activeRmsDb(wav->samples, kRate), name.file);
+        if (const WavSound* wav = sound(name.file)) levels.emplace_back(activeRmsDb(wav->samples, kRate), name.file);
     }
     ASSERT_FALSE(levels.empty());
     std::sort(levels.begin(), levels.end());
@@ -146,8 +145,8 @@ TEST_F(SoundFolder, MascotVoicesLieAtLeastTwoSemitonesApart) {
     // From red, the lowest, up to blue, the highest.
     for (size_t i = 1; i < pitch.size(); ++i) {
         double semitones = 12 * std::log2(pitch[i] / pitch[i - 1]);
-        EXPECT_GE(semitones, 2.0) << voices[i - 1].first << " " << pitch[i - 1] << " Hz, "
-                                  << voices[i].first << " " << pitch[i] << " Hz";
+        EXPECT_GE(semitones, 2.0) << voices[i - 1].first << " " << pitch[i - 1] << " Hz, " << voices[i].first << " "
+                                  << pitch[i] << " Hz";
     }
 }
 

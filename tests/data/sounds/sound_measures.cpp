@@ -6,13 +6,9 @@
 
 namespace {
 
-double toDb(double amplitude) {
-    return amplitude > 0 ? 20 * std::log10(amplitude / 32768.0) : -200;
-}
+double toDb(double amplitude) { return amplitude > 0 ? 20 * std::log10(amplitude / 32768.0) : -200; }
 
-double threshold(double thresholdDb) {
-    return 32768.0 * std::pow(10.0, thresholdDb / 20);
-}
+double threshold(double thresholdDb) { return 32768.0 * std::pow(10.0, thresholdDb / 20); }
 
 double frameRms(const std::vector<int16_t>& samples, size_t start, size_t length) {
     double sum = 0;
@@ -31,8 +27,7 @@ double peakDb(const std::vector<int16_t>& samples) {
 double activeRmsDb(const std::vector<int16_t>& samples, int sampleRate) {
     const size_t frame = sampleRate / 50;
     std::vector<double> rms;
-    for (size_t at = 0; at + frame <= samples.size(); at += frame)
-        rms.push_back(frameRms(samples, at, frame));
+    for (size_t at = 0; at + frame <= samples.size(); at += frame) rms.push_back(frameRms(samples, at, frame));
     if (rms.empty()) return -200;
     double floor = *std::max_element(rms.begin(), rms.end()) * std::pow(10.0, -30.0 / 20);
     double sum = 0;

@@ -33,16 +33,14 @@ Numbers pairsOneToNine() {
 Numbers products() {
     Numbers all;
     for (auto [x, y] : pairsOneToNine()) {
-        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == x * y; }))
-            all.push_back({x * y, 0});
+        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == x * y; })) all.push_back({x * y, 0});
     }
     return all;
 }
 
 // The 22 fractions of the Fractions game: numerator, denominator.
-const Numbers kFractions{{1, 2}, {1, 3}, {2, 3}, {1, 4}, {2, 4}, {3, 4}, {1, 5}, {2, 5},
-                         {3, 5}, {4, 5}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {1, 8},
-                         {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}};
+const Numbers kFractions{{1, 2}, {1, 3}, {2, 3}, {1, 4}, {2, 4}, {3, 4}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {1, 6},
+                         {2, 6}, {3, 6}, {4, 6}, {5, 6}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}};
 
 struct Pattern {
     const char* format;  // with one or two numbers
@@ -57,8 +55,7 @@ std::vector<Pattern> patterns() {
         {"NB%d.WAV", {{21101, 0}, {21103, 0}}, "yellow"},
         {"NB%d.WAV", {{21204, 0}, {21205, 0}}, "blue"},
         // Odd 'n Even: the question, the demonstration, 21310 + n and 21320 + n.
-        {"NB%d.WAV", joined({{{21301, 0}, {21302, 0}}, span(21311, 21319), span(21321, 21329)}),
-         "red"},
+        {"NB%d.WAV", joined({{{21301, 0}, {21302, 0}}, span(21311, 21319), span(21321, 21329)}), "red"},
         // Dot counting, 2501 + i + 100 per mascot; bead counting 2601 + k up to
         // 9 + 9 and 2701 + k.
         {"%d.WAV", span(2501, 2509), "red"},

@@ -7,13 +7,9 @@
 
 namespace {
 
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8);
-}
+uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-    return le16(b, at) | (le16(b, at + 2) << 16);
-}
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
 bool tagIs(const std::vector<uint8_t>& b, size_t at, const char* tag) {
     return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));

@@ -17,8 +17,7 @@ struct WavSound {
     std::vector<int16_t> samples;  // only for 16-bit PCM
 
     double seconds() const {
-        return sampleRate && channels ? static_cast<double>(samples.size()) / channels / sampleRate
-                                      : 0;
+        return sampleRate && channels ? static_cast<double>(samples.size()) / channels / sampleRate : 0;
     }
 };
 

@@ -22,8 +22,7 @@ bool toNumber(const std::string& text, double& value) {
 // "a:b" into two numbers.
 bool toPair(const std::string& text, double& a, double& b) {
     auto colon = text.find(':');
-    return colon != std::string::npos && toNumber(text.substr(0, colon), a) &&
-           toNumber(text.substr(colon + 1), b);
+    return colon != std::string::npos && toNumber(text.substr(0, colon), a) && toNumber(text.substr(colon + 1), b);
 }
 
 std::vector<std::string> splitAt(const std::string& text, char separator) {
@@ -56,8 +55,7 @@ public:
         for (const auto& [name, part] : parts_) {
             if (score_.lengthBeats > 0 && std::abs(part.cursor - score_.lengthBeats) > 1e-6) {
                 std::ostringstream why;
-                why << "part " << name << " lasts " << part.cursor << " beats, not "
-                    << score_.lengthBeats;
+                why << "part " << name << " lasts " << part.cursor << " beats, not " << score_.lengthBeats;
                 return fail(why.str());
             }
         }
@@ -82,8 +80,8 @@ private:
         else if (key == "peak" && one && a <= 0) score_.peakDb = a;
         else if (key == "loop" && values.size() == 1 && (values[0] == "on" || values[0] == "off"))
             score_.loop = values[0] == "on";
-        else if (key == "reverb" && values.size() == 2 && toNumber(values[0], a) &&
-                 toNumber(values[1], b) && a >= 0 && a <= 1 && b >= 0 && b <= 0.95) {
+        else if (key == "reverb" && values.size() == 2 && toNumber(values[0], a) && toNumber(values[1], b) && a >= 0 &&
+                 a <= 1 && b >= 0 && b <= 0.95) {
             score_.reverbMix = a;
             score_.reverbRoom = b;
         } else {
@@ -131,8 +129,7 @@ private:
 
     bool part(const std::vector<std::string>& words) {
         double volume = 0;
-        if (words.size() != 3 || !toNumber(words[2], volume))
-            return fail("a part is: part NAME INSTRUMENT VOLUME");
+        if (words.size() != 3 || !toNumber(words[2], volume)) return fail("a part is: part NAME INSTRUMENT VOLUME");
         auto found = instrumentIndex_.find(words[1]);
         if (found == instrumentIndex_.end()) return fail("no instrument called " + words[1]);
         parts_[words[0]] = Part{found->second, volume, 0};
@@ -143,14 +140,12 @@ private:
         for (const auto& token : tokens) {
             if (token == "|") {
                 double bars = part.cursor / score_.meter;
-                if (std::abs(bars - std::round(bars)) > 1e-6)
-                    return fail("a bar line falls inside a bar");
+                if (std::abs(bars - std::round(bars)) > 1e-6) return fail("a bar line falls inside a bar");
                 continue;
             }
             double beats = 0;
             auto colon = token.find(':');
-            if (colon == std::string::npos || !toNumber(token.substr(colon + 1), beats) ||
-                beats <= 0)
+            if (colon == std::string::npos || !toNumber(token.substr(colon + 1), beats) || beats <= 0)
                 return fail("a note is NAME:BEATS, not " + token);
             std::string pitch = token.substr(0, colon);
             if (pitch != "-") {
@@ -176,8 +171,7 @@ private:
 // A "#" starts a comment at the start of a line or after a blank; in "F#4" it is a sharp.
 std::string withoutComment(const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t'))
-            return text.substr(0, i);
+        if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return text.substr(0, i);
     }
     return text;
 }
@@ -185,8 +179,7 @@ std::string withoutComment(const std::string& text) {
 }  // namespace
 
 double noteHertz(const std::string& name) {
-    static const std::map<char, int> steps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                           {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> steps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     if (name.size() < 2 || !steps.count(name[0])) return 0;
     int semitone = steps.at(name[0]);
     size_t at = 1;

@@ -37,8 +37,7 @@ struct Span {
 
 Span spanOf(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate) {
     double held = note.beats * secondsPerBeat * instrument.gate;
-    return {held,
-            static_cast<size_t>(std::lround(note.startBeat * secondsPerBeat * sampleRate)),
+    return {held, static_cast<size_t>(std::lround(note.startBeat * secondsPerBeat * sampleRate)),
             static_cast<size_t>((held + instrument.release * kTimeConstantsToSilence) * sampleRate)};
 }
 
@@ -53,8 +52,7 @@ double envelope(const Instrument& instrument, double decay, double held, double 
     return before(held) * std::exp(-(t - held) / instrument.release);
 }
 
-void addTone(const Note& note, const Instrument& instrument, double secondsPerBeat,
-             int sampleRate, Timeline& out) {
+void addTone(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate, Timeline& out) {
     auto [held, start, count] = spanOf(note, instrument, secondsPerBeat, sampleRate);
     double nyquist = sampleRate / 2.0;
     for (double hertz : note.hertz) {
@@ -67,8 +65,7 @@ void addTone(const Note& note, const Instrument& instrument, double secondsPerBe
                 double t = static_cast<double>(n) / sampleRate;
                 double level = envelope(instrument, decay, held, t);
                 out.add(start + n, note.volume * partial.level * level * std::sin(phase));
-                double bend = instrument.vibratoCents / 1200.0 *
-                              std::sin(kTwoPi * instrument.vibratoHz * t);
+                double bend = instrument.vibratoCents / 1200.0 * std::sin(kTwoPi * instrument.vibratoHz * t);
                 phase += kTwoPi * frequency * std::exp2(bend) / sampleRate;
             }
         }
@@ -76,8 +73,7 @@ void addTone(const Note& note, const Instrument& instrument, double secondsPerBe
 }
 
 // Bright noise (white noise, differenced) under the note's envelope.
-void addNoise(const Note& note, const Instrument& instrument, double secondsPerBeat,
-              int sampleRate, Timeline& out) {
+void addNoise(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate, Timeline& out) {
     auto [held, start, count] = spanOf(note, instrument, secondsPerBeat, sampleRate);
     // Seeded by the note's place, so every build gives the same file.
     uint32_t state = static_cast<uint32_t>(start) * 2654435761u + 1u;
@@ -149,8 +145,7 @@ private:
     std::vector<Delay> allpasses_;
 };
 
-std::vector<double> withRoom(const std::vector<double>& dry, const Score& score, int sampleRate,
-                             bool loop) {
+std::vector<double> withRoom(const std::vector<double>& dry, const Score& score, int sampleRate, bool loop) {
     Room room(score.reverbRoom, sampleRate);
     std::vector<double> out(dry.size());
     // A loop is fed through the room twice and the second time kept: its
@@ -197,8 +192,7 @@ std::vector<float> render(const Score& score, int sampleRate) {
         else addTone(note, instrument, secondsPerBeat, sampleRate, timeline);
     }
     if (!score.loop && score.reverbMix > 0) {
-        dry.resize(dry.size() +
-                   static_cast<size_t>(Room::tailSeconds(score.reverbRoom) * sampleRate), 0.0);
+        dry.resize(dry.size() + static_cast<size_t>(Room::tailSeconds(score.reverbRoom) * sampleRate), 0.0);
     }
     std::vector<double> mixed = score.reverbMix > 0 ? withRoom(dry, score, sampleRate, score.loop) : dry;
     if (!score.loop) trimTail(mixed, sampleRate);
