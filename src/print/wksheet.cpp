@@ -10,9 +10,9 @@
 #define ANSWER_SHEET_TITLE 2
 #define NAME_FIELD 3
 #define DATE_FIELD 4
-#define OPERATION_TITLE 5   // + 2 * module
-#define INSTRUCTION 6       // + 2 * module
-#define RANGE_TITLE 13      // + 4 * module + level
+#define OPERATION_TITLE 5 // + 2 * module
+#define INSTRUCTION 6     // + 2 * module
+#define RANGE_TITLE 13    // + 4 * module + level
 #define DIVISION 3
 
 // Operator characters of addition, subtraction and multiplication.
@@ -52,14 +52,10 @@ void PrintSheet(HDC hpdc, int module, int level, int questionSheet) {
     OffsetRect(&block, 10, distance + 10);
 
     for (int k = 0; k < nProblems; ++k) {
-        if (module == DIVISION)
-            print_4(hpdc, k, block, questionSheet);
-        else
-            print_123(hpdc, module, k, block, questionSheet);
-        if (k % columnWidth == columnWidth - 1)
-            OffsetRect(&block, -(columnWidth - 1) * blockWidth, blockHeight);
-        else
-            OffsetRect(&block, blockWidth, 0);
+        if (module == DIVISION) print_4(hpdc, k, block, questionSheet);
+        else print_123(hpdc, module, k, block, questionSheet);
+        if (k % columnWidth == columnWidth - 1) OffsetRect(&block, -(columnWidth - 1) * blockWidth, blockHeight);
+        else OffsetRect(&block, blockWidth, 0);
     }
 
     SelectObject(hpdc, oldFont);

@@ -19,12 +19,12 @@ extern int gScreenXDPI, gScreenYDPI, gPrinterXDPI, gPrinterYDPI;
 extern int fontHeight;
 
 // Indices of the array GetPrinterParams fills.
-#define PRINTER_WIDTH 0      // HORZRES, device pixels
-#define PRINTER_HEIGHT 1     // VERTRES, device pixels
-#define PRINTER_XDPI 2       // LOGPIXELSX
-#define PRINTER_YDPI 3       // LOGPIXELSY
-#define PRINTER_WIDTH_MM 4   // HORZSIZE
-#define PRINTER_HEIGHT_MM 5  // VERTSIZE
+#define PRINTER_WIDTH 0     // HORZRES, device pixels
+#define PRINTER_HEIGHT 1    // VERTRES, device pixels
+#define PRINTER_XDPI 2      // LOGPIXELSX
+#define PRINTER_YDPI 3      // LOGPIXELSY
+#define PRINTER_WIDTH_MM 4  // HORZSIZE
+#define PRINTER_HEIGHT_MM 5 // VERTSIZE
 #define N_PRINTER_PARAMS 6
 
 // Start-up: the dialog record with the default printer asked for, no dialog.

@@ -9,7 +9,7 @@
 #define REPORT_TITLE 1
 #define CORRECT_TRIED 2
 #define SCORE 3
-#define MODULE_HEADING 4 // + module
+#define MODULE_HEADING 4    // + module
 #define ACTIVITY_NAMES 1100 // + 100 * module
 
 // The row across the page and its three columns, moved down together.

@@ -36,8 +36,7 @@ void PrintRexoPic(int which) {
         HGDIOBJ oldBitmap = SelectObject(memDC, cardPicData.hPicBitmap);
         SetStretchBltMode(ghpdc, BLACKONWHITE);
         SetStretchBltMode(memDC, BLACKONWHITE);
-        StretchBlt(ghpdc, xBase, yBase, pageWidth - 2 * xBase, pageHeight - 2 * yBase, memDC, 0, 0, w, h,
-                   SRCCOPY);
+        StretchBlt(ghpdc, xBase, yBase, pageWidth - 2 * xBase, pageHeight - 2 * yBase, memDC, 0, 0, w, h, SRCCOPY);
         SelectObject(memDC, oldBitmap);
         DeleteDC(memDC);
     }

@@ -39,9 +39,17 @@ TEST(GenerateProblems, DistinctOrderedPairsOfTheRangeWithTheirResults) {
                     int i = a, j = b; // the pair drawn from the range
                     switch (oper) {
                     case 0: EXPECT_EQ(a + b, c); break;
-                    case 1: EXPECT_EQ(a - b, c); i = b; j = c; break;
+                    case 1:
+                        EXPECT_EQ(a - b, c);
+                        i = b;
+                        j = c;
+                        break;
                     case 2: EXPECT_EQ(a * b, c); break;
-                    case 3: EXPECT_EQ(a, b * c); i = b; j = c; break;
+                    case 3:
+                        EXPECT_EQ(a, b * c);
+                        i = b;
+                        j = c;
+                        break;
                     }
                     EXPECT_TRUE(i >= lo && i <= hi && j >= lo && j <= hi)
                         << "oper " << oper << " level " << level << ": " << a << ", " << b << ", " << c;
@@ -106,7 +114,7 @@ TEST(GenerateProblems, TheSameSeedTheSameSheetAnotherSeedAnotherOrder) {
 }
 
 class PrinterScale : public testing::Test {
-  protected:
+protected:
     void TearDown() override { gScreenXDPI = gScreenYDPI = gPrinterXDPI = gPrinterYDPI = 0; }
 };
 
@@ -145,7 +153,7 @@ TEST_F(PrinterScale, TheWorksheetFontIsASixthOfAnInch) {
 
 // The job frame on the run's record: a cancelled dialog starts nothing.
 class PrintJobFrame : public testing::Test {
-  protected:
+protected:
     void SetUp() override { StartProgramOnce(); }
     void TearDown() override { ClearScript(); }
 };
