@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "interact/focus.h"
+#include "interact/iconbar.h"
+#include "interact/miscutil.h"
 #include "media/congrats.h"
 #include "menu_test_support.h"
 #include "shell/nbk.h"
@@ -51,7 +53,9 @@ public:
 private:
     static void Tick(HWND, UINT, UINT, DWORD) {
         MenuWalk *self = current_;
-        if (!self || gWindowHandler != WaitFocusHandler || gChoice > 0) return;
+        if (!self || gChoice > 0) return;
+        if (LeaveGame()) return;
+        if (gWindowHandler != WaitFocusHandler) return;
         self->seen.push_back(
             Seen{gMenuRsrc, gActivity, gPresentation, nCongrats, gThemePlaying != 0, gUpdateProc == NULL, gFocusColor});
         if (self->next_ >= self->items_.size()) {
@@ -64,6 +68,20 @@ private:
         gUpdateProc = LeftBehind;
         nCongrats = -1;
         QueueScript({menutest::AtCentre("click", menutest::ItemRect(item))});
+    }
+    // A game chosen from a menu is left at its first wait by its Menu
+    // button, and its score box by a click. True while that is under way.
+    static bool LeaveGame() {
+        static int clicked = 0; // the wait last clicked: 1 the game's, 2 the score's
+        const int wait = gWindowHandler == WaitContinueHandler                 ? 1
+                         : !gWindowHandler && gContentProc == WaitClickContent ? 2
+                                                                               : 0;
+        if (wait && wait != clicked) {
+            const RECT exit = menutest::ItemRect(focusList[gExitButton] & 0xFF);
+            QueueScript({wait == 1 ? menutest::AtCentre("click", exit) : menutest::At("click", 256, 192)});
+        }
+        clicked = wait;
+        return wait != 0;
     }
     static inline MenuWalk *current_ = nullptr;
     std::vector<int> items_;

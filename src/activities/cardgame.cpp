@@ -1,0 +1,136 @@
+#include "activities/cardgame.h"
+
+#include <stdlib.h>
+
+#include "interact/focus.h"
+#include "interact/iconbar.h"
+#include "interact/miscutil.h"
+#include "media/congrats.h"
+#include "media/rexo.h"
+#include "media/sound.h"
+#include "media/strlist.h"
+#include "picture/fontutil.h"
+#include "picture/pictutil.h"
+#include "picture/rectutil.h"
+#include "records/studfile.h"
+#include "shell/globals.h"
+
+#define FOLDER_LIST 2000
+#define CARD_PICTURE 26
+#define MENU_BOARD 2
+#define NEXT_RECT 8
+#define MENU_RECT 9
+
+void LoadBoardPictures(HDC hdc, LPCSTR mascot) {
+    char name[STRING_BUFFER_SIZE];
+    GetIndCString(name, FOLDER_LIST, CARD_PICTURE);
+    PCXtoPicData(hdc, name, NULL, &backingPicData, TRUE);
+    PCXtoPicData(hdc, "ICONS.PCX", NULL, &IconPicData, TRUE);
+    PCXtoPicData(hdc, mascot, NULL, &animPicData, TRUE);
+}
+
+void DrawCard(HDC hdc, LPCRECT at, int design) {
+    RECT src = {CARD_WIDTH * design, 0, CARD_WIDTH * (design + 1), CARD_HEIGHT};
+    RECT dest = {at->left, at->top, at->left + CARD_WIDTH, at->top + CARD_HEIGHT};
+    DrawAnimMask(hdc, &dest, &backingPicData, &src);
+}
+
+void StartIdleAnimation(void) {
+    gAnimationStage = -1;
+    gAnimationProc = LeftRexoAnimation;
+    LeftRexoAnimation(theWindow, 0, 0, 0);
+    gNextAnimation = rand() % 3 * 60 + 180;
+}
+
+// Keeps the page for repaints and waits with the device context released.
+static void WaitWithPage(HWND hWnd, HDC *hdc) {
+    DisplayToOffScreen(*hdc);
+    StashDCData(hWnd, hdc);
+    WaitForContinue();
+}
+
+int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum) {
+    UnloadRectData();
+    for (int i = 0; i < nCards; ++i) {
+        RECT r = cards[i];
+        InflateRect(&r, 1, 1);
+        AddRect(&r);
+        focusList[i + 1] = static_cast<WORD>((i + 1) | HiliteWidth(4) | HiliteInflate(3));
+    }
+    AddRect(&mnuRect);
+    focusList[nCards + 1] = static_cast<WORD>((nCards + 1) | HiliteWidth(2) | HiliteInflate(2));
+    nFocus = nCards + 1;
+    const int savedExit = gExitButton;
+    gExitButton = nFocus;
+    WaitWithPage(hWnd, hdc);
+    if (gChoice == gExitButton) return 0;
+    const int card = gChoice;
+    GrabDCData(hWnd, hdc);
+    LoadRectData(listNum);
+    gExitButton = savedExit;
+    return card;
+}
+
+void PraiseAnswer(HDC hdc, LPCRECT box) {
+    char msg[256];
+    SetFGColor(hdc, 15);
+    GetCongratString(msg, problemNumber, rand() % 2 == 1);
+    PrintToBox(hdc, msg, box, ALIGN_CENTER);
+    RexoTalk(talk);
+    RightWrongFX(1);
+}
+
+int OfferHelp(HWND hWnd, HDC *hdc) {
+    RightWrongFX(0);
+    IconsWithFocus(*hdc, 0x2212, 3, 7, 10, -MENU_RECT);
+    WaitWithPage(hWnd, hdc);
+    if (gChoice == gExitButton) return 0;
+    const int help = gChoice;
+    GrabDCData(hWnd, hdc);
+    SetupIcons(*hdc, 0x1111);
+    return help;
+}
+
+void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem) {
+    ++nTried;
+    if (lastProblem) IconsWithFocus(*hdc, 0x1112, 1, -MENU_RECT);
+    else IconsWithFocus(*hdc, 0x1122, 2, NEXT_RECT, -MENU_RECT);
+    WaitWithPage(hWnd, hdc);
+    if (gChoice == gExitButton) return;
+    GrabDCData(hWnd, hdc);
+    EraseBackdrop(*hdc, &problemPoint);
+    EraseBackdrop(*hdc, &promptArea);
+    StashDCData(hWnd, hdc);
+}
+
+void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(HWND)) {
+    gExitButton = MENU_RECT;
+    problemNumber = 0;
+    gChoice = 0;
+    while (gChoice != gExitButton) {
+        SetBkMode(*hdc, TRANSPARENT);
+        header(*hdc);
+        StashDCData(theWindow, hdc);
+        present(theWindow);
+        if (++problemNumber == nProblems) gChoice = static_cast<short>(gExitButton);
+        GrabDCData(theWindow, hdc);
+    }
+}
+
+void ReadBoardRects(LPRECT square) {
+    RECT *const board[] = {&promptArea, &animRect, &problemPoint, square,   &hlpRect,
+                           &lmtRect,    &shwRect,  &nxtRect,      &mnuRect, &ansRect};
+    for (int k = 0; k < 10; ++k) GetRect(k + 1, board[k]);
+}
+
+void ShowScore(HDC hdc, LPPICDATA const *pictures, int nPictures) {
+    ReleaseDC(theWindow, hdc);
+    gAnimationProc = NULL;
+    gUpdateProc = NULL;
+    for (int k = 0; k < nPictures; ++k) FreePicData(pictures[k]);
+    UpdateStudentScore(studentNumber, 1, gActivity, nCorrect, nTried);
+    hdc = GetDC(theWindow);
+    SwitchScreen(hdc, MENU_BOARD, -1, 0);
+    ReleaseDC(theWindow, hdc);
+    WaitForClick();
+}

@@ -1,0 +1,44 @@
+// What the flash-card games of Number Match share: the blank card face and
+// the card backs, the mascot at the head of each problem, the waits of a
+// problem (the card choice, the offer of help, moving on) and the round of
+// problems with the score at its end.
+#pragma once
+
+#include "shell/globals.h"
+#include "win16.h"
+
+#define CARD_WIDTH 96
+#define CARD_HEIGHT 128
+
+// The card picture, the icon bar and the mascot, all with their masks.
+void LoadBoardPictures(HDC hdc, LPCSTR mascot);
+// The blank face (design 0) or a card back (1 to 4) of the card picture,
+// drawn through its mask with its top-left corner at at's.
+void DrawCard(HDC hdc, LPCRECT at, int design);
+// The mascot's resting figure, and its idle moves during the next wait.
+void StartIdleAnimation(void);
+// Waits for one of the nCards cards or Menu; the board's list listNum is
+// loaded again after a card. 0 for Menu, else the card's number from 1;
+// *hdc is taken again only for a card.
+int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum);
+// The praise of a right answer in white in box, spoken, with its effect.
+void PraiseAnswer(HDC hdc, LPCRECT box);
+// After a wrong answer: its effect, then Show, Answer and Menu offered.
+// 0 for Menu, 1 Show or 2 Answer, with *hdc taken again and the icons
+// dimmed while the answer is shown.
+int OfferHelp(HWND hWnd, HDC *hdc);
+// Counts the problem as tried, then offers Next and Menu, or Menu only
+// after the last problem. On Next the problem and the prompt are cleared.
+// *hdc is released.
+void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem);
+// The round: problemNumber from 0, each problem headed by header and posed
+// by present (with *hdc released), until nProblems are done or Menu is
+// chosen.
+void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(HWND));
+// Rectangles 1 to 10 of the board's list: the prompt, the mascot, the
+// problem, the target card (into square) and the icon bar.
+void ReadBoardRects(LPRECT square);
+// The end of a game: releases hdc, stops the mascot, frees the game's
+// nPictures pictures, stores the score as module 1, activity gActivity, and
+// shows it on the menu backdrop until a click.
+void ShowScore(HDC hdc, LPPICDATA const *pictures, int nPictures);
