@@ -71,11 +71,15 @@ int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum) 
     return card;
 }
 
-void PraiseAnswer(HDC hdc, LPCRECT box) {
+void PraiseAnswer(HDC hdc) {
     char msg[256];
+    RECT box;
+    ++nCorrect;
+    SelectFont(hdc, lfont);
+    SetLineRect(hdc, &box, -5, 0, 4);
     SetFGColor(hdc, 15);
     GetCongratString(msg, problemNumber, rand() % 2 == 1);
-    PrintToBox(hdc, msg, box, ALIGN_CENTER);
+    PrintToBox(hdc, msg, &box, ALIGN_CENTER);
     RexoTalk(talk);
     RightWrongFX(1);
 }

@@ -21,8 +21,9 @@ void StartIdleAnimation(void);
 // loaded again after a card. 0 for Menu, else the card's number from 1;
 // *hdc is taken again only for a card.
 int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum);
-// The praise of a right answer in white in box, spoken, with its effect.
-void PraiseAnswer(HDC hdc, LPCRECT box);
+// A right answer counted and praised in white below the prompt line,
+// spoken, with its effect.
+void PraiseAnswer(HDC hdc);
 // After a wrong answer: its effect, then Show, Answer and Menu offered.
 // 0 for Menu, 1 Show or 2 Answer, with *hdc taken again and the icons
 // dimmed while the answer is shown.

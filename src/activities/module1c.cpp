@@ -145,7 +145,6 @@ static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
 
 static void Present1(HWND hWnd) {
     HDC hdc;
-    RECT msgBox;
     int goodCard = 0;
     const int desired = s_array[problemNumber];
     GrabDCData(hWnd, &hdc);
@@ -154,11 +153,8 @@ static void Present1(HWND hWnd) {
     ShowProblem(hdc, desired, &goodCard);
     const int card = ChooseCard(hWnd, &hdc, cardLoc, N_CARDS, BOARD_LIST);
     if (!card) return;
-    SelectFont(hdc, lfont);
-    SetLineRect(hdc, &msgBox, -5, 0, 4);
     if (card == goodCard + 1) {
-        ++nCorrect;
-        PraiseAnswer(hdc, &msgBox);
+        PraiseAnswer(hdc);
     } else {
         const int help = OfferHelp(hWnd, &hdc);
         if (!help) return;

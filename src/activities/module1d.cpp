@@ -267,7 +267,6 @@ static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
 
 static void Present2(HWND hWnd) {
     HDC hdc;
-    RECT msgBox;
     int goodCard = 0;
     const int desired = s_array[4 * problemNumber];
     GrabDCData(hWnd, &hdc);
@@ -276,12 +275,9 @@ static void Present2(HWND hWnd) {
     ShowProblem(hdc, desired, &goodCard);
     const int card = ChooseCard(hWnd, &hdc, cardLoc, N_CARDS, BOARD_LIST);
     if (!card) return;
-    SelectFont(hdc, lfont);
-    SetLineRect(hdc, &msgBox, -5, 0, 4);
     if (card == goodCard + 1) {
-        ++nCorrect;
         EraseBackdrop(hdc, &promptArea);
-        PraiseAnswer(hdc, &msgBox);
+        PraiseAnswer(hdc);
     } else {
         const int help = OfferHelp(hWnd, &hdc);
         if (!help) return;
