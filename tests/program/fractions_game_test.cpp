@@ -9,9 +9,7 @@
 
 #include "activities/module1d.h"
 #include "game_driver.h"
-#include "media/congrats.h"
 #include "picture/fontutil.h"
-#include "records/studfile.h"
 
 namespace {
 
@@ -23,14 +21,7 @@ const int kHalf = FRACTION_CODE(1, 2), kTwoQuarters = FRACTION_CODE(2, 4);
 
 class FractionsGame : public testing::Test {
   protected:
-    void SetUp() override {
-        menutest::FreshProgram();
-        studentNumber = -1;
-        gStudent = STUDENTDATA{};
-        gActivity = 4;
-        speedFactor = 2;
-        ShuffleCongrats();
-    }
+    void SetUp() override { gametest::FreshGame(4); }
     void TearDown() override { ClearScript(); }
     // The card (0-based) of problem p that carries the code.
     static int CardWith(int p, int code) {

@@ -16,7 +16,9 @@
 
 #include "interact/focus.h"
 #include "interact/miscutil.h"
+#include "media/congrats.h"
 #include "menu_test_support.h"
+#include "records/studfile.h"
 
 namespace gametest {
 
@@ -91,6 +93,16 @@ class GameDriver {
     std::function<void()> sampler_;
     UINT timer_ = 0;
 };
+
+// The program fresh for a game of activity, played by the guest at Normal speed.
+inline void FreshGame(short activity) {
+    menutest::FreshProgram();
+    studentNumber = -1;
+    gStudent = STUDENTDATA{};
+    gActivity = activity;
+    speedFactor = 2;
+    ShuffleCongrats();
+}
 
 // Answers every card with the one right(problem) gives (0-based), then Next,
 // and Menu after the last problem; help is asked as given (1 Show, 2 Answer).

@@ -8,8 +8,6 @@
 
 #include "activities/module1c.h"
 #include "game_driver.h"
-#include "media/congrats.h"
-#include "records/studfile.h"
 
 namespace {
 
@@ -23,14 +21,7 @@ const RECT kTarget = {370, 35, 466, 163};
 
 class OddEvenGame : public testing::Test {
   protected:
-    void SetUp() override {
-        menutest::FreshProgram();
-        studentNumber = -1;
-        gStudent = STUDENTDATA{};
-        gActivity = 3;
-        speedFactor = 2;
-        ShuffleCongrats();
-    }
+    void SetUp() override { gametest::FreshGame(3); }
     void TearDown() override { ClearScript(); }
     static int RightCard(int problem) { return s_array[problem] % 2 ? 0 : 1; }
     // The score stored for module 1, activity 3.
