@@ -20,7 +20,7 @@ const int kCardLeft[3] = {59, 199, 339};
 const int kHalf = FRACTION_CODE(1, 2), kTwoQuarters = FRACTION_CODE(2, 4);
 
 class FractionsGame : public testing::Test {
-  protected:
+protected:
     void SetUp() override { gametest::FreshGame(4); }
     void TearDown() override { ClearScript(); }
     // The card (0-based) of problem p that carries the code.
@@ -120,7 +120,7 @@ TEST_F(FractionsGame, TwoQuartersIsNotTheAnswerToOneHalf) {
 // The names above the three cards, looked at every few milliseconds: each
 // change of a name between light grey and yellow, as "card:colour".
 class NameWatch {
-  public:
+public:
     void Sample() {
         if (height_ == 0) return;
         HDC hdc = GetDC(theWindow);
@@ -152,7 +152,7 @@ class NameWatch {
     void Stop() { height_ = 0; }
     std::vector<std::string> changes;
 
-  private:
+private:
     int height_ = 0;
     bool started_ = false;
     int base_[3][2] = {};

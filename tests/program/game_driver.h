@@ -36,7 +36,7 @@ inline void PrintTo(const Seen &seen, std::ostream *out) {
 }
 
 class GameDriver {
-  public:
+public:
     // The focus entry (1 to nFocus) to click at a wait; ignored at the score.
     using Policy = std::function<int(Wait)>;
     explicit GameDriver(Policy policy, std::function<void()> sampler = {})
@@ -51,7 +51,7 @@ class GameDriver {
     }
     std::vector<Seen> waits;
 
-  private:
+private:
     static int RectOf(int entry) { return focusList[entry] & 0xFF; }
     static bool Waiting(Wait *wait) {
         if (!gWindowHandler && gContentProc == WaitClickContent) {
@@ -60,12 +60,9 @@ class GameDriver {
         }
         if (gWindowHandler != WaitContinueHandler || gChoice > 0) return false;
         // the icon bar's rectangles: 7 Show, 8 Next, 9 Menu
-        if (RectOf(1) == 7)
-            *wait = kHelp;
-        else if (RectOf(nFocus) == 9 && (nFocus == 1 || RectOf(1) == 8))
-            *wait = kMoveOn;
-        else
-            *wait = kCards;
+        if (RectOf(1) == 7) *wait = kHelp;
+        else if (RectOf(nFocus) == 9 && (nFocus == 1 || RectOf(1) == 8)) *wait = kMoveOn;
+        else *wait = kCards;
         return true;
     }
     static void Tick(HWND, UINT, UINT, DWORD) {

@@ -20,7 +20,7 @@ const RECT kOdd = {93, 214, 189, 342}, kEven = {282, 214, 378, 342};
 const RECT kTarget = {370, 35, 466, 163};
 
 class OddEvenGame : public testing::Test {
-  protected:
+protected:
     void SetUp() override { gametest::FreshGame(3); }
     void TearDown() override { ClearScript(); }
     static int RightCard(int problem) { return s_array[problem] % 2 ? 0 : 1; }
@@ -50,7 +50,8 @@ TEST_F(OddEvenGame, EveryGameAsksOneToNineOnceEach) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "seed " << seed;
         orders.insert(asked);
-        EXPECT_EQ(driver.waits, (std::vector<Seen>{{gametest::kCards, 0}, {gametest::kScore, 1}})) << "problemNumber counts the problem left";
+        EXPECT_EQ(driver.waits, (std::vector<Seen>{{gametest::kCards, 0}, {gametest::kScore, 1}}))
+            << "problemNumber counts the problem left";
         EXPECT_EQ(Score(), std::make_pair(0, 0)) << "Menu at the first question counts nothing";
     }
     EXPECT_GT(orders.size(), 35u) << "the orders are chance's";
@@ -81,8 +82,8 @@ TEST_F(OddEvenGame, AWrongAnswerShownTurnsTheOtherCardOverAndCounts) {
         case gametest::kCards:
             asked = menutest::WindowPixels();
             right = RightCard(problemNumber);
-            return 2 - right; // the wrong one
-        case gametest::kHelp: return 1; // Show
+            return 2 - right;                                // the wrong one
+        case gametest::kHelp: return 1;                      // Show
         default: shown = menutest::WindowPixels(); return 2; // Menu
         }
     });
