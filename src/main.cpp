@@ -31,6 +31,8 @@ const char kUsage[] =
     "  --headless            run without a window, on a virtual clock\n"
     "  --script FILE         headless input, one command a line ('-' for standard input)\n"
     "  --trace FILE          write observable events to FILE\n"
+    "  --seed N              seed the random numbers with N (default: from the clock),\n"
+    "                        so that a headless run replays exactly\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -75,6 +77,15 @@ std::string defaultDataDir() {
         if (::stat((dir + "/NbkPak").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
     }
     return NUMBROOK_DEFAULT_DATA_DIR;
+}
+
+// A seed: decimal digits only, up to 32 bits.
+bool parseSeed(const std::string &text, unsigned &seed) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    unsigned long long n = std::stoull(text);
+    if (n > 0xFFFFFFFFull) return false;
+    seed = static_cast<unsigned>(n);
+    return true;
 }
 
 // Paths given relative to where the program was started.
@@ -126,6 +137,11 @@ int main(int argc, char **argv) {
             ok = value(dataDir);
         } else if (arg == "--font") {
             ok = value(options.fontFace);
+        } else if (arg == "--seed") {
+            std::string text;
+            ok = value(text);
+            if (ok && !parseSeed(text, options.seed)) return usageError("'--seed' needs a number from 0 to 4294967295");
+            options.seedGiven = true;
         } else {
             return usageError("unknown option '" + arg + "'");
         }

@@ -1237,6 +1237,10 @@ int AbortDoc(HDC hdc);
 
 /* ---------------------------------------------------------------- process */
 
+/* The seed for the C library's random numbers: the one the user fixed at
+ * start, else one from the clock. Each call traces the seed it gives. */
+UINT GetRandomSeed(void);
+
 /* Ends the process at once with the given exit code. */
 void ExitProcess(UINT uExitCode) __attribute__((noreturn));
 

@@ -1,7 +1,6 @@
 #include "shell/nbkinit.h"
 
 #include <stdlib.h>
-#include <time.h>
 
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -25,7 +24,7 @@ void FreeCardPictureData(void) {
 int Initialize(void) {
     WNDCLASS wc = {};
     RECT desk;
-    srand((unsigned)time(NULL));
+    srand(GetRandomSeed());
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = FULLWINDOWPROC;
     wc.hInstance = ghInstance;

@@ -17,6 +17,7 @@ check 0 "^Usage: numbrook" --help
 check 0 "^numbrook [0-9]+\.[0-9]+" --version
 check 2 "unknown option '--colour'" --colour
 check 2 "needs a value" --trace
+for seed in abc -1 12x 4294967296 99999999999; do check 2 "'--seed' needs a number" --seed "$seed"; done
 check 2 "cannot read the script '.*missing.txt'" --headless --script "$WORK/missing.txt" --windows-dir "$WORK/windows" --data-dir "$DATA"
 printf 'wait 10\njump 3 4\n' >"$WORK/bad.txt"
 check 2 "script line 2: unknown command 'jump'" --headless --script "$WORK/bad.txt" --windows-dir "$WORK/windows" --data-dir "$DATA"

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge.h"
 #include "media/congrats.h"
 #include "shell/globals.h"
 
 namespace {
 
 TEST(Shuffle, EveryValueOnceAndEveryValueReachesEveryPlace) {
+    srand(20);
     const int n = 9;
     bool reached[n][n] = {};
     for (int run = 0; run < 300; ++run) {
@@ -30,6 +32,7 @@ TEST(Shuffle, EveryValueOnceAndEveryValueReachesEveryPlace) {
 }
 
 TEST(Shuffle, MixingKeepsTheValuesThere) {
+    srand(21);
     int one[1] = {42};
     shuffleExisting(1, one);
     EXPECT_EQ(one[0], 42);
@@ -46,6 +49,29 @@ TEST(Shuffle, MixingKeepsTheValuesThere) {
         EXPECT_EQ(a, want);
     }
     EXPECT_TRUE(moved);
+}
+
+// Seeded as start-up seeds it, through the platform: a fixed seed gives the
+// same orders again, another seed other orders.
+TEST(Shuffle, TheOrdersFollowTheSeedOfTheRun) {
+    const w16::PlatformOptions saved = w16::options();
+    auto ordersOf = [](unsigned seed) {
+        w16::options().seedGiven = true;
+        w16::options().seed = seed;
+        srand(GetRandomSeed());
+        std::vector<int> orders;
+        for (int game = 0; game < 3; ++game) {
+            int a[9];
+            shuffle1(9, a);
+            orders.insert(orders.end(), a, a + 9);
+        }
+        return orders;
+    };
+    const std::vector<int> first = ordersOf(7);
+    EXPECT_EQ(ordersOf(7), first);
+    EXPECT_NE(ordersOf(8), first);
+    EXPECT_NE(ordersOf(4294967295u), first);
+    w16::options() = saved;
 }
 
 class Praise : public testing::Test {

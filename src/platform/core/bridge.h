@@ -14,6 +14,8 @@ struct PlatformOptions {
     std::string fontFace;   // substitute for the faces the program asks for; empty = default
     std::string windowsDir; // GetWindowsDirectory
     std::string printDir;   // where print jobs go as PDF files; empty = the printer
+    bool seedGiven = false; // GetRandomSeed: this seed, else one from the clock
+    unsigned seed = 0;
 };
 PlatformOptions &options();
 

@@ -12,6 +12,8 @@ bool applyOptions(const StartOptions &o, std::string &error) {
     options().windowsDir = o.windowsDir;
     options().printDir = o.printDir;
     options().fontFace = o.fontFace;
+    options().seedGiven = o.seedGiven;
+    options().seed = o.seed;
     host::setSoundHardware(!o.noSound);
     if (!o.trace.empty() && !trace::open(o.trace)) {
         error = "cannot write the trace '" + o.trace + "'";

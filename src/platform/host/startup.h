@@ -14,6 +14,8 @@ struct StartOptions {
     std::string fontFace;
     bool fullscreen = false;
     bool noSound = false; // as on a machine without sound hardware
+    bool seedGiven = false;
+    unsigned seed = 0; // with seedGiven: the seed of the program's random numbers
 };
 
 // Opens the host and the trace; false with a message on failure.
