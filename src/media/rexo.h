@@ -10,6 +10,14 @@ extern short *gAnimInfo;
 // Where the figure stands: rectangle 2 of the activity's rectangle list.
 extern RECT animRect;
 
+// The sequences: flags, n (negative: played forwards, then backwards),
+// delay, figure width and height, part width and height, then destX,
+// destY, srcX, srcY of each frame.
+extern short redEye[], redMouth[], redHand[];
+extern short greenEye[], greenEye2[], greenEye3[], greenMouth[], greenTail[], greenHand[];
+extern short yellowClose[], yellowWink[], yellowEyeTake[], yellowMouth[], yellowTail[], yellowRHand[], yellowLHand[];
+extern short blueEyeTake[], blueEye[], blueMouth[], blueTail[], blueRHand[], blueLHand[], blueFoot[];
+
 // Draws the frame gAnimationStage of gAnimInfo over the clean backdrop.
 LRESULT RexoAnimation(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam);
 // One step of the idle animation: the handler of gAnimationProc.
@@ -18,5 +26,5 @@ LRESULT LeftRexoAnimation(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam
 LRESULT RexoMouth(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam);
 // Picks an idle sequence for the mascot gWhichAnimation.
 void ChooseNewAnimation(void);
-// Sets the mascot's mouth sequence as the one playing.
+// Sets the mascot's mouth sequence as the one playing, from its first frame.
 void SetMouthAnimation(void);

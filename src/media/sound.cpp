@@ -1,12 +1,17 @@
-// The theme tune and the right and wrong effects, played from the sound
-// folder through the media control interface.
+// The theme tune, the mascot's voice and the right and wrong effects, played
+// from the sound folder through the media control interface.
 #include "media/sound.h"
 
+#include "media/rexo.h"
 #include "media/strlist.h"
 #include "shell/globals.h"
 
 #define FOLDER_LIST 2000
 #define SOUND_FOLDER 5
+#define MOUTH_TIMER 2
+#define MOUTH_FRAME_MS 100
+#define SPEECH_MARGIN_MS 1000
+#define UNKNOWN_SPEECH_MS 15000
 
 // Opens a file of the sound folder and starts it with its notice going to
 // the main window; gSoundElement is then the open sound. False when nothing plays.
@@ -59,5 +64,56 @@ void RightWrongFX(int Right) {
     gSoundElement = 0;
 }
 
-// The voice comes later; until then nothing is spoken.
-void RexoTalk(LPCSTR) {}
+// The length of the open sound; when it cannot be told, long enough for any speech.
+static DWORD SoundLength(void) {
+    MCI_STATUS_PARMS status = {};
+    status.dwItem = MCI_STATUS_LENGTH;
+    if (mciSendCommand(gSoundElement, MCI_STATUS, MCI_STATUS_ITEM, &status)) return UNKNOWN_SPEECH_MS;
+    return status.dwReturn;
+}
+
+// Waits ms for the mouth's next frame; every other message stays queued.
+static void WaitForNextFrame(DWORD ms) {
+    MSG tick;
+    SetTimer(theWindow, MOUTH_TIMER, static_cast<UINT>(ms), NULL);
+    do {
+        GetMessage(&tick, theWindow, WM_TIMER, WM_TIMER);
+    } while (tick.wParam != MOUTH_TIMER);
+    KillTimer(theWindow, MOUTH_TIMER);
+}
+
+void RexoTalk(LPCSTR lpszWAVEFileName) {
+    MSG done;
+    if (!gVoice) return;
+    if (gSoundElement) StopTheme();
+    if (!StartSound(lpszWAVEFileName)) return;
+    SetMouthAnimation();
+    const DWORD length = SoundLength();
+    const DWORD start = GetTickCount();
+    BOOL ended = FALSE;
+    // A new mouth frame at a talking pace until the notice comes; the last
+    // wait ends with the sound. A notice that never comes is not waited for
+    // much past the sound's own length.
+    for (;;) {
+        if (PeekMessage(&done, theWindow, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE)) {
+            ended = TRUE;
+            break;
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= length + SPEECH_MARGIN_MS) break;
+        RexoMouth(theWindow, 0, 0, 0);
+        DWORD next = MOUTH_FRAME_MS;
+        if (elapsed < length && length - elapsed < next) next = length - elapsed;
+        WaitForNextFrame(next);
+    }
+    mciSendCommand(gSoundElement, MCI_CLOSE, 0, NULL);
+    gSoundElement = 0;
+    // closing a sound that still plays sends its notice: not for the main window
+    if (!ended) PeekMessage(&done, theWindow, MM_MCINOTIFY, MM_MCINOTIFY, PM_REMOVE);
+    // the mouth at rest, then a new idle movement
+    gNextAnimation = 0;
+    gAnimationStage = 0;
+    if (gAnimInfo) gAnimInfo[0] &= ~1;
+    RexoAnimation(theWindow, 0, 0, 0);
+    ChooseNewAnimation();
+}

@@ -1106,13 +1106,16 @@ typedef DWORD MCIERROR;
 #define MCIERR_HARDWARE (MCIERR_BASE + 6)
 #define MCIERR_INVALID_DEVICE_NAME (MCIERR_BASE + 7)
 #define MCIERR_CANNOT_LOAD_DRIVER (MCIERR_BASE + 10)
+#define MCIERR_UNSUPPORTED_FUNCTION (MCIERR_BASE + 18)
 #define MCIERR_FILE_NOT_FOUND (MCIERR_BASE + 19)
 #define MCIERR_INVALID_FILE (MCIERR_BASE + 40)
+#define MCIERR_MISSING_PARAMETER (MCIERR_BASE + 41)
 
 #define MCI_OPEN 0x0803
 #define MCI_CLOSE 0x0804
 #define MCI_PLAY 0x0806
 #define MCI_STOP 0x0808
+#define MCI_STATUS 0x0814
 
 #define MCI_NOTIFY 0x00000001L
 #define MCI_WAIT 0x00000002L
@@ -1123,6 +1126,10 @@ typedef DWORD MCIERROR;
 #define MCI_OPEN_ALIAS 0x00000400L
 #define MCI_OPEN_TYPE_ID 0x00001000L
 #define MCI_OPEN_TYPE 0x00002000L
+#define MCI_STATUS_ITEM 0x00000100L
+
+/* MCI_STATUS items; a wave file's length is in milliseconds */
+#define MCI_STATUS_LENGTH 0x00000001L
 
 #define MCI_NOTIFY_SUCCESSFUL 0x0001
 #define MCI_NOTIFY_SUPERSEDED 0x0002
@@ -1147,6 +1154,13 @@ typedef struct tagMCI_PLAY_PARMS {
     DWORD dwFrom;
     DWORD dwTo;
 } MCI_PLAY_PARMS, *LPMCI_PLAY_PARMS;
+
+typedef struct tagMCI_STATUS_PARMS {
+    DWORD dwCallback;
+    DWORD dwReturn;
+    DWORD dwItem;
+    DWORD dwTrack;
+} MCI_STATUS_PARMS, *LPMCI_STATUS_PARMS;
 
 /* dwParam2 points at the command's parameter block. */
 MCIERROR mciSendCommand(MCIDEVICEID wDeviceID, UINT uMessage, DWORD dwParam1, void *dwParam2);

@@ -36,9 +36,8 @@ def read_ppm(path):
     return width, height, data[pos + 1:]
 
 
-def main():
-    width, height, rgb = read_ppm(sys.argv[1])
-    area = [int(v) for v in sys.argv[2:6]] if len(sys.argv) >= 6 else [65, 68, 575, 450]
+def find_plates(width, height, rgb, area):
+    """The plates within area, top to bottom: (cx, cy, left, top, right, bottom)."""
 
     def pixel(x, y):
         i = 3 * (y * width + x)
@@ -96,8 +95,15 @@ def main():
                 continue
             (outer_left, _), (outer_right, _), (outer_top, _), (outer_bottom, _) = sides
             plates.append((outer_left, outer_top, outer_right + 1, outer_bottom + 1))
-    for left, top, right, bottom in sorted(plates, key=lambda p: p[1]):
-        print((left + right) // 2, (top + bottom) // 2, left, top, right, bottom)
+    return [((left + right) // 2, (top + bottom) // 2, left, top, right, bottom)
+            for left, top, right, bottom in sorted(plates, key=lambda p: p[1])]
+
+
+def main():
+    width, height, rgb = read_ppm(sys.argv[1])
+    area = [int(v) for v in sys.argv[2:6]] if len(sys.argv) >= 6 else [65, 68, 575, 450]
+    for plate in find_plates(width, height, rgb, area):
+        print(*plate)
 
 
 if __name__ == "__main__":

@@ -138,6 +138,29 @@ TEST_F(MciTest, PlayingWithWaitBlocksForTheLengthAndKeepsTheInput) {
     mciSendCommand(id, MCI_CLOSE, 0, nullptr);
 }
 
+TEST_F(MciTest, AnOpenSoundTellsItsLengthInMilliseconds) {
+    struct Case {
+        const char *name;
+        DWORD ms;
+    } cases[] = {{"Sounds\\Tone.wav", 500}, {"Sounds\\Low.wav", 400}};
+    for (const Case &c : cases) {
+        MCIDEVICEID id = Open(c.name);
+        ASSERT_NE(id, 0u);
+        MCI_STATUS_PARMS status = {};
+        status.dwItem = MCI_STATUS_LENGTH;
+        ASSERT_EQ(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, &status), 0u) << c.name;
+        EXPECT_EQ(status.dwReturn, c.ms) << c.name;
+        // the same length the sound then plays for
+        DWORD start = GetTickCount();
+        ASSERT_EQ(Play(id, MCI_WAIT), 0u);
+        EXPECT_EQ(GetTickCount() - start, c.ms) << c.name;
+        EXPECT_NE(mciSendCommand(id, MCI_STATUS, 0, &status), 0u) << "no item asked for";
+        mciSendCommand(id, MCI_CLOSE, 0, nullptr);
+        EXPECT_EQ(mciSendCommand(id, MCI_STATUS, MCI_STATUS_ITEM, &status),
+                  static_cast<MCIERROR>(MCIERR_INVALID_DEVICE_ID));
+    }
+}
+
 TEST_F(MciTest, WhatCannotBePlayedIsRefused) {
     MCIERROR e = 0;
     EXPECT_EQ(Open("Sounds\\Missing.wav", &e), 0u);

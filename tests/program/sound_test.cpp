@@ -1,11 +1,16 @@
-// The theme loops in the background and stops for good; the effects play to
-// their end, from the built sound folder.
+// The theme loops in the background and stops for good; the effects and the
+// voice play to their end, from the built sound folder.
 #include <gtest/gtest.h>
 
 #include "interact/miscutil.h"
+#include "media/rexo.h"
 #include "media/sound.h"
+#include "menu_test_support.h"
+#include "picture/pictutil.h"
+#include "picture/rectutil.h"
 #include "platform_test_support.h"
 #include "shell/globals.h"
+#include "sound_test_support.h"
 
 namespace {
 
@@ -71,6 +76,92 @@ TEST_F(SoundTest, EffectsPlayToTheirEnd) {
     DWORD start = GetTickCount();
     RightWrongFX(0);
     EXPECT_EQ(GetTickCount() - start, 0u) << "sound off";
+}
+
+} // namespace
+
+namespace {
+
+// The voice: each speech to its end with the mascot's mouth moving, on the
+// real board with the yellow mascot.
+class VoiceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        menutest::FreshProgram();
+        ASSERT_NE(gSoundDevice, 0u);
+        gSound = gVoice = 1;
+        HDC hdc = GetDC(theWindow);
+        SwitchScreen(hdc, 3, 0, 1011);
+        GetRect(2, &animRect);
+        PCXtoPicData(hdc, "YELOREXO.PCX", NULL, &animPicData, TRUE);
+        ReleaseDC(theWindow, hdc);
+        gWhichAnimation = 2;
+        gAnimInfo = yellowTail;
+        gAnimationStage = 1;
+        RexoAnimation(theWindow, 0, 0, 0);
+    }
+    void TearDown() override {
+        FreePicData(&animPicData);
+        gAnimInfo = NULL;
+    }
+    static menutest::Pixels Mascot() { return menutest::WindowPixels(); }
+};
+
+TEST_F(VoiceTest, ASpeechPlaysToItsEndAndTheMouthComesToRest) {
+    const char *speeches[] = {"NB21101.WAV", "YEL98.WAV", "2709.WAV"};
+    for (const char *name : speeches) {
+        SCOPED_TRACE(name);
+        const DWORD length = SoundFileLength(name);
+        ASSERT_GT(length, 300u);
+        const DWORD start = GetTickCount();
+        RexoTalk(name);
+        EXPECT_EQ(GetTickCount() - start, length) << "neither cut short nor waited past its end";
+        EXPECT_EQ(gSoundElement, 0u);
+        MSG m;
+        EXPECT_FALSE(PeekMessage(&m, theWindow, MM_MCINOTIFY, MM_MCINOTIFY, PM_NOREMOVE))
+            << "the notice was taken from the queue";
+        EXPECT_EQ(gNextAnimation, 0);
+        EXPECT_EQ(gAnimationStage, 0);
+        ASSERT_NE(gAnimInfo, nullptr);
+        EXPECT_NE(gAnimInfo, yellowMouth) << "a new idle choice";
+        EXPECT_EQ(gAnimInfo[0] & 1, 0);
+        // the mouth's first frame, drawn again
+        const menutest::Pixels rest = Mascot();
+        short *idle = gAnimInfo;
+        gAnimInfo = yellowMouth;
+        RexoAnimation(theWindow, 0, 0, 0);
+        EXPECT_EQ(Mascot(), rest);
+        gAnimInfo = idle;
+    }
+}
+
+TEST_F(VoiceTest, NothingIsSpokenOrMovedWithoutTheVoiceOrTheFile) {
+    struct Case {
+        short voice;
+        const char *name;
+    } cases[] = {{0, "NB21101.WAV"}, {1, "NB99999.WAV"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gVoice = c.voice;
+        const menutest::Pixels before = Mascot();
+        const DWORD start = GetTickCount();
+        RexoTalk(c.name);
+        EXPECT_EQ(GetTickCount() - start, 0u) << "returns at once";
+        EXPECT_EQ(Mascot(), before) << "no mouth frame";
+        EXPECT_EQ(gAnimInfo, yellowTail);
+        EXPECT_EQ(gAnimationStage, 1);
+        EXPECT_EQ(gSoundElement, 0u);
+    }
+}
+
+TEST_F(VoiceTest, SpeakingStopsTheTheme) {
+    PlayTheme();
+    ASSERT_NE(gSoundElement, 0u);
+    RexoTalk("NB21101.WAV");
+    EXPECT_EQ(gThemePlaying, 0);
+    EXPECT_EQ(gSoundElement, 0u);
+    TimedDelay(31000);
+    EXPECT_EQ(gSoundElement, 0u) << "nothing left to start it again";
 }
 
 } // namespace

@@ -93,6 +93,16 @@ MCIERROR play(MCIDEVICEID id, DWORD flags, const MCI_PLAY_PARMS *p) {
     return 0;
 }
 
+// The length of an open wave file, in milliseconds.
+MCIERROR status(MCIDEVICEID id, DWORD flags, MCI_STATUS_PARMS *p) {
+    auto it = d.elements.find(id);
+    if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+    if (!p || !(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+    if (p->dwItem != MCI_STATUS_LENGTH) return MCIERR_UNSUPPORTED_FUNCTION;
+    p->dwReturn = static_cast<DWORD>(it->second.samples.size() * 1000 / kHostRate);
+    return 0;
+}
+
 } // namespace
 } // namespace w16::mmsystem
 
@@ -115,6 +125,7 @@ extern "C" MCIERROR mciSendCommand(MCIDEVICEID id, UINT message, DWORD flags, vo
         return 0;
     }
     case MCI_PLAY: return play(id, flags, static_cast<const MCI_PLAY_PARMS *>(params));
+    case MCI_STATUS: return status(id, flags, static_cast<MCI_STATUS_PARMS *>(params));
     case MCI_STOP: {
         if (id == kWaveDevice && d.waveOpen) return 0;
         auto it = d.elements.find(id);
