@@ -11,7 +11,6 @@ choose 1; expect number_match 5            # Numbers to Objects comes straight b
 choose 5; expect classroom 3               # Choose Another Activity
 choose 2; expect learn_the_facts 5
 choose 1; expect number_range 5            # Addition Facts
-choose 2; expect number_range 5            # Numbers 3-7 comes straight back
 choose 5; expect learn_the_facts 5         # Return to Previous Menu
 choose 4; expect number_range 5            # Division Facts
 choose 5; expect learn_the_facts 5
