@@ -80,6 +80,17 @@ void GetIndTextString(LPSTR msg, HGLOBAL h, int stringNum) {
     GlobalUnlock(h);
 }
 
+int CountTextLines(HGLOBAL h) {
+    if (!h) return 0;
+    const char *p = static_cast<const char *>(GlobalLock(h));
+    if (!p) return 0;
+    int n = 1;
+    for (; *p; ++p)
+        if (*p == CR) ++n;
+    GlobalUnlock(h);
+    return n;
+}
+
 void UnloadTextString(HGLOBAL h) {
     if (h) GlobalFree(h);
 }

@@ -18,4 +18,6 @@ HGLOBAL LoadTextString(LPCSTR fileName);
 // Line stringNum (from 0) of the loaded text, without its CR; lines longer
 // than STRING_BUFFER_SIZE - 1 characters are cut.
 void GetIndTextString(LPSTR msg, HGLOBAL h, int stringNum);
+// The number of lines of the loaded text: its CRs plus one; 0 without text.
+int CountTextLines(HGLOBAL h);
 void UnloadTextString(HGLOBAL h);

@@ -63,19 +63,21 @@ TEST_F(TextFile, LinesEndAtCarriageReturns) {
     struct Case {
         const char *text;
         std::vector<std::string> lines; // lines 0, 1, ...; the next one is empty
+        int count;                      // the lines there are, an empty last one included
     };
     const Case cases[] = {
-        {"P\r\nQ\r\n\r\nR", {"P", "Q", "", "R"}},
-        {"\n\nFirst\rSecond", {"First", "Second"}},
-        {"A\r\n\nB\r", {"A", "B"}},
-        {"one\ntwo\nthree", {"one\ntwo\nthree"}}, // LF alone ends no line
-        {"", {""}},
+        {"P\r\nQ\r\n\r\nR", {"P", "Q", "", "R"}, 4},
+        {"\n\nFirst\rSecond", {"First", "Second"}, 2},
+        {"A\r\n\nB\r", {"A", "B"}, 3},
+        {"one\ntwo\nthree", {"one\ntwo\nthree"}, 1}, // LF alone ends no line
+        {"", {""}, 1},
     };
     for (const Case &c : cases) {
         HGLOBAL h = Load(c.text);
         ASSERT_NE(h, 0) << c.text;
         for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Line(h, static_cast<int>(i)), c.lines[i]) << c.text;
         EXPECT_EQ(Line(h, static_cast<int>(c.lines.size())), "") << c.text;
+        EXPECT_EQ(CountTextLines(h), c.count) << c.text;
         UnloadTextString(h);
     }
 }
@@ -94,6 +96,7 @@ TEST_F(TextFile, MissingFileAndEmptyHandle) {
     EXPECT_EQ(LoadTextString("NOSUCH.TXT"), 0);
     EXPECT_EQ(w16::kernel::liveBlockCount(), blocks);
     EXPECT_EQ(Line(0, 0), "");
+    EXPECT_EQ(CountTextLines(0), 0);
     UnloadTextString(0);
 }
 
