@@ -161,8 +161,7 @@ static char ShowPage(HDC hdc, const ParentsText &pt) {
         GetIndTextString(line, pt.text, currString++);
         switch (line[0]) {
         case PAGE_END:
-        case TEXT_END:
-            return line[0];
+        case TEXT_END: return line[0];
         case HEADING:
             ShowBandText(hdc, line + 1, lastHeading, &headingBand, RED);
             body.top = headingBand.bottom;
@@ -172,9 +171,7 @@ static char ShowPage(HDC hdc, const ParentsText &pt) {
             body.top = subheadingBand.bottom;
             EraseRect(hdc, &body);
             break;
-        default:
-            ShowParagraph(hdc, line, &body, pt);
-            break;
+        default: ShowParagraph(hdc, line, &body, pt); break;
         }
     }
     return TEXT_END;

@@ -128,10 +128,8 @@ void DoProgressReport(void) {
 
     for (;;) {
         WaitForContinue();
-        if (gChoice == PRINT_ENTRY)
-            PrintWorksheet1(-1, -1);
-        else if (gChoice == MENU_ENTRY)
-            break;
+        if (gChoice == PRINT_ENTRY) PrintWorksheet1(-1, -1);
+        else if (gChoice == MENU_ENTRY) break;
     }
 
     GrabDCData(theWindow, &hdc);

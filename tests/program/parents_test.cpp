@@ -79,7 +79,7 @@ void PaintMarker(int x, int y) {
 }
 
 class ParentsPageTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
@@ -107,10 +107,13 @@ class ParentsPageTest : public testing::Test {
         };
         std::vector<Step> steps = {Step({neutral}, {}, record)};
         for (size_t i = 0; i < clicks.size(); ++i)
-            steps.push_back(Step({}, [&, i] {
-                if (before) before(i);
-                QueueScript({menutest::AtCentre("click", clicks[i] == 'B' ? kBack : kMore), neutral});
-            }, record));
+            steps.push_back(Step(
+                {},
+                [&, i] {
+                    if (before) before(i);
+                    QueueScript({menutest::AtCentre("click", clicks[i] == 'B' ? kBack : kMore), neutral});
+                },
+                record));
         steps.push_back(Step({menutest::AtCentre("click", kMenu)}));
         {
             DuringWait wait(steps);
@@ -149,10 +152,10 @@ TEST_F(ParentsPageTest, ThreePagesEachWithItsLabelsAndBackRedrawsTheMiddleOne) {
                                    "*Three", ">Third page.", "$"});
     std::vector<Seen> seen = Walk(text, "MMMBM");
     ASSERT_EQ(seen.size(), 6u);
-    const char *labels[6][2] = {{"grey", "black"},  {"black", "black"}, {"black", "grey"},
-                                {"black", "grey"},  {"black", "black"}, {"black", "grey"}};
-    const WORD entries[6][2] = {{kNoEntry, kMoreEntry},   {kBackEntry, kMoreEntry}, {kBackEntry, kNoEntry},
-                                {kBackEntry, kNoEntry},   {kBackEntry, kMoreEntry}, {kBackEntry, kNoEntry}};
+    const char *labels[6][2] = {{"grey", "black"}, {"black", "black"}, {"black", "grey"},
+                                {"black", "grey"}, {"black", "black"}, {"black", "grey"}};
+    const WORD entries[6][2] = {{kNoEntry, kMoreEntry}, {kBackEntry, kMoreEntry}, {kBackEntry, kNoEntry},
+                                {kBackEntry, kNoEntry}, {kBackEntry, kMoreEntry}, {kBackEntry, kNoEntry}};
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].back, labels[i][0]) << "wait " << i;
         EXPECT_EQ(seen[i].more, labels[i][1]) << "wait " << i;
@@ -173,7 +176,8 @@ TEST_F(ParentsPageTest, AHeadingRepeatedOnTheNextPageIsNotDrawnAgain) {
     const int h = ParagraphStep();
     const POINT inHeading = {kSheet.left + 12, kSheet.top + h / 2 + 1};
     const POINT inSubheading = {kSheet.left + 12, kSheet.top + h / 2 + (3 * h) / 2 + 1};
-    const std::string text = Text({"x", "#Same", "*Sub", "a", "@", "#Same", "*Sub", "b", "@", "#Other", "*Else", "c", "$"});
+    const std::string text = Text(
+        {"x", "#Same", "*Sub", "a", "@", "#Same", "*Sub", "b", "@", "#Other", "*Else", "c", "$"});
     std::vector<Seen> seen = Walk(text, "MM", [&](size_t i) {
         if (i == 0) {
             PaintMarker(inHeading.x, inHeading.y);

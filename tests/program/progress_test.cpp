@@ -22,8 +22,8 @@
 
 namespace {
 
-using menutest::Pixels;
 using menutest::DuringWait;
+using menutest::Pixels;
 using menutest::Step;
 
 const COLORREF kBoard = RGB(30, 90, 60);
@@ -81,7 +81,7 @@ void DrawExpectedTable(HDC hdc, const char *heading0, const Row (&rows0)[4], con
 Pixels CanvasPixels(const Canvas &c) { return menutest::ReadDC(c.hdc, 512, 384); }
 
 class ProgressTableTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         StartProgramOnce();
         savedDir = w16::options().windowsDir;
@@ -180,7 +180,7 @@ TEST_F(ProgressTableTest, TheTableLeavesTheTextStateAsItFoundIt) {
 
 // The screen itself, over a board of coloured squares.
 class ProgressScreenTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         menutest::FreshProgram();
         pictures = std::make_unique<menutest::TestPictures>();
