@@ -578,6 +578,8 @@ typedef struct tagDLGTEMPLATEDEF {
 #define LB_GETTOPINDEX (WM_USER + 15)
 #define LB_FINDSTRING (WM_USER + 16)
 #define LB_SETTOPINDEX (WM_USER + 24)
+#define LB_GETITEMDATA (WM_USER + 26)
+#define LB_SETITEMDATA (WM_USER + 27)
 #define LB_OKAY 0
 #define LB_ERR (-1)
 #define LB_ERRSPACE (-2)

@@ -25,12 +25,44 @@ static const char kNotDeleted[] = "%s's records could not be deleted.";
 
 static void Say(LPCSTR text) { MessageBox(NULL, text, "", MB_OK); }
 
-static void DisplayText(const STUDENTDATA *record, LPSTR text) {
-    wsprintf(text, "%s %s", record->name, record->lastName);
-}
-
 static LPSTUDENTDATA LockRecords(void) { return (LPSTUDENTDATA)GlobalLock(hData); }
 static void UnlockRecords(void) { GlobalUnlock(hData); }
+
+// A name field as a string: a field with all 32 bytes filled keeps 31 of
+// them, and the record itself stays as it was read.
+static void FieldText(const char *field, LPSTR text) { lstrcpyn(text, field, NAME_LENGTH + 1); }
+
+static void DisplayText(const STUDENTDATA *record, LPSTR text) {
+    char first[NAME_LENGTH + 1], last[NAME_LENGTH + 1];
+    FieldText(record->name, first);
+    FieldText(record->lastName, last);
+    wsprintf(text, "%s %s", first, last);
+}
+
+// Adds a record's line to the list, which keeps the record's number with it.
+static void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
+    char text[DISPLAY_TEXT_SIZE];
+    LRESULT at;
+    DisplayText(record, text);
+    at = SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
+    if (at >= 0) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETITEMDATA, (WPARAM)at, which);
+}
+
+// The record number of list line `line`, or -1.
+static int RecordOfLine(HWND hDlg, int line) {
+    LRESULT which = SendDlgItemMessage(hDlg, NAME_LIST, LB_GETITEMDATA, (WPARAM)line, 0);
+    return which >= 0 && which < nNames ? (int)which : -1;
+}
+
+static void ChooseRecord(int which) {
+    LPSTUDENTDATA records = LockRecords();
+    if (records) {
+        FieldText(records[which].name, studentName);
+        FieldText(records[which].lastName, lastName);
+        studentNumber = which;
+    }
+    UnlockRecords();
+}
 
 static void FreeNameList(void) {
     if (hData) GlobalFree(hData);
@@ -42,19 +74,6 @@ static void ChooseNobody(void) {
     studentNumber = -1;
     studentName[0] = '\0';
     lastName[0] = '\0';
-}
-
-// Writes the first n records of the copy from the start of the file.
-static BOOL WriteRecords(const STUDENTDATA *records, int n) {
-    char fileName[256];
-    HFILE hf;
-    UINT size = (UINT)n * STUDENT_RECORD_SIZE;
-    BOOL written;
-    CreateDataFileName(fileName);
-    hf = _lopen(fileName, READ_WRITE);
-    if (hf == HFILE_ERROR) return FALSE;
-    written = _llseek(hf, 0, 0) == 0 && _lwrite(hf, records, size) == size;
-    return _lclose(hf) == 0 && written;
 }
 
 // A first start: the folder and an empty file. A file that appears meanwhile is left alone.
@@ -100,7 +119,6 @@ static void FreezeList(HWND hDlg) {
 
 void CreateNameList(HWND hDlg) {
     char fileName[256];
-    char text[DISPLAY_TEXT_SIZE];
     OFSTRUCT of;
     HFILE hf;
     LONG length;
@@ -125,12 +143,7 @@ void CreateNameList(HWND hDlg) {
     SendDlgItemMessage(hDlg, NAME_LIST, WM_SETREDRAW, FALSE, 0);
     records = LockRecords();
     while (nNames < count && records && records[nNames].name[0]) {
-        records[nNames].name[NAME_LENGTH] = '\0';
-        records[nNames].lastName[NAME_LENGTH] = '\0';
-        if (nNames < MAX_LISTED_NAMES) {
-            DisplayText(&records[nNames], text);
-            SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
-        }
+        if (nNames < MAX_LISTED_NAMES) ListRecord(hDlg, &records[nNames], nNames);
         nNames++;
     }
     UnlockRecords();
@@ -146,24 +159,30 @@ void FindSelectedName(LPCSTR nameToFind) {
     for (i = 0; records && i < nNames; i++) {
         DisplayText(&records[i], text);
         if (lstrcmpi(text, nameToFind) == 0) {
-            lstrcpy(studentName, records[i].name);
-            lstrcpy(lastName, records[i].lastName);
-            studentNumber = i;
-            break;
+            UnlockRecords();
+            ChooseRecord(i);
+            return;
         }
     }
     UnlockRecords();
 }
 
+// A student whose line in the list would read as one already there, ignoring
+// case, could not be told from it: "Ann Marie" "Lee" and "Ann" "Marie Lee" too.
 int DuplicateName(LPCSTR firstName, LPCSTR last) {
-    char format[64], message[160];
+    char format[64], message[160], text[DISPLAY_TEXT_SIZE], typed[DISPLAY_TEXT_SIZE];
+    char first[NAME_LENGTH + 1], other[NAME_LENGTH + 1];
     LPSTUDENTDATA records = LockRecords();
     int i;
+    wsprintf(typed, "%s %s", firstName, last);
     for (i = 0; records && i < nNames; i++) {
-        if (lstrcmpi(records[i].name, firstName) == 0 && lstrcmpi(records[i].lastName, last) == 0) {
+        DisplayText(&records[i], text);
+        if (lstrcmpi(text, typed) == 0) {
             // named as the list already has them
+            FieldText(records[i].name, first);
+            FieldText(records[i].lastName, other);
             LoadString(ghInstance, 1600, format, sizeof format);
-            wsprintf(message, format, records[i].name, records[i].lastName);
+            wsprintf(message, format, first, other);
             UnlockRecords();
             Say(message);
             return 1;
@@ -184,6 +203,12 @@ void StripBlanksCopy(LPSTR src, LPSTR dest) {
     for (i = 0, j = 0; src[i]; i++)
         if (src[i] != ' ' || j == 0 || dest[j - 1] != ' ') dest[j++] = src[i];
     dest[j] = '\0';
+}
+
+static void SelectLineOf(HWND hDlg, int which) {
+    int count = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCOUNT, 0, 0), line;
+    for (line = 0; line < count; line++)
+        if (RecordOfLine(hDlg, line) == which) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETCURSEL, (WPARAM)line, 0);
 }
 
 void AddNameToList(HWND hDlg) {
@@ -208,25 +233,22 @@ void AddNameToList(HWND hDlg) {
     records = LockRecords();
     records[nNames] = record;
     UnlockRecords();
-    DisplayText(&record, text);
-    SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
-    SendDlgItemMessage(hDlg, NAME_LIST, LB_SELECTSTRING, (WPARAM)-1, (LPARAM)text);
     nNames++;
+    ListRecord(hDlg, &record, nNames - 1);
+    // the very line added, even where another begins with the same text
+    SelectLineOf(hDlg, nNames - 1);
 }
 
 void StrikeNameFromList(HWND hDlg, int which) {
     char text[DISPLAY_TEXT_SIZE], message[160];
     HGLOBAL hNew;
     LPSTUDENTDATA records, after;
-    int s;
-    if (SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) >= DISPLAY_TEXT_SIZE ||
-        SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) == LB_ERR)
-        return;
-    FindSelectedName(text);
-    s = studentNumber;
+    int s = RecordOfLine(hDlg, which), line, count;
     studentName[0] = '\0';
     lastName[0] = '\0';
-    if (s < 0) return;
+    if (s < 0 || SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) >= DISPLAY_TEXT_SIZE ||
+        SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) == LB_ERR)
+        return;
     // The records as they will be: those after s moved down, the last one's names blanked.
     hNew = GlobalAlloc(GHND, (DWORD)nNames * STUDENT_RECORD_SIZE);
     if (!hNew) return;
@@ -236,8 +258,8 @@ void StrikeNameFromList(HWND hDlg, int which) {
     memmove(&after[s], &after[s + 1], (size_t)(nNames - 1 - s) * STUDENT_RECORD_SIZE);
     after[nNames - 1].name[0] = '\0';
     after[nNames - 1].lastName[0] = '\0';
-    if (!WriteRecords(after, nNames)) {
-        WriteRecords(records, nNames); // what got through is put back
+    // one change of the file: it holds all of the new records or stays as it was
+    if (!WriteStudentRecords(0, after, nNames)) {
         UnlockRecords();
         GlobalUnlock(hNew);
         GlobalFree(hNew);
@@ -251,11 +273,16 @@ void StrikeNameFromList(HWND hDlg, int which) {
     hData = hNew;
     nNames--;
     SendDlgItemMessage(hDlg, NAME_LIST, LB_DELETESTRING, which, 0);
+    // the records behind the one deleted moved down by one
+    count = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCOUNT, 0, 0);
+    for (line = 0; line < count; line++) {
+        LRESULT at = SendDlgItemMessage(hDlg, NAME_LIST, LB_GETITEMDATA, (WPARAM)line, 0);
+        if (at > s) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETITEMDATA, (WPARAM)line, at - 1);
+    }
     if (nNames >= MAX_LISTED_NAMES) { // the first student not shown comes into view
         records = LockRecords();
-        DisplayText(&records[MAX_LISTED_NAMES - 1], text);
+        ListRecord(hDlg, &records[MAX_LISTED_NAMES - 1], MAX_LISTED_NAMES - 1);
         UnlockRecords();
-        SendDlgItemMessage(hDlg, NAME_LIST, LB_ADDSTRING, 0, (LPARAM)text);
     }
     if (nNames == 0) FreeNameList();
     else if ((hNew = GlobalReAlloc(hData, (DWORD)nNames * STUDENT_RECORD_SIZE, GMEM_MOVEABLE)) != 0) hData = hNew;
@@ -288,13 +315,13 @@ static void DeleteName(HWND hDlg) {
     if (result == 1) StrikeNameFromList(hDlg, which);
 }
 
+// The student of the selected line: by the record number kept with it, so
+// that two lines reading the same still mean their own records.
 static void ChooseSelectedName(HWND hDlg) {
-    char text[DISPLAY_TEXT_SIZE];
-    int which = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCURSEL, 0, 0);
-    if (which != LB_ERR && SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXTLEN, which, 0) < DISPLAY_TEXT_SIZE &&
-        SendDlgItemMessage(hDlg, NAME_LIST, LB_GETTEXT, which, (LPARAM)text) != LB_ERR)
-        FindSelectedName(text);
-    else ChooseNobody();
+    int line = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCURSEL, 0, 0);
+    int which = line == LB_ERR ? -1 : RecordOfLine(hDlg, line);
+    ChooseNobody();
+    if (which >= 0) ChooseRecord(which);
 }
 
 BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

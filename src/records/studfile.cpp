@@ -54,43 +54,41 @@ void ReadStudentRecord(int which, LPSTUDENTDATA aStudent) {
     _lclose(hf);
 }
 
-BOOL WriteStudentRecord(int which, const STUDENTDATA *aStudent) {
+BOOL WriteStudentRecords(int first, const STUDENTDATA *records, int n) {
     char fileName[256];
     HFILE hf;
     BOOL written;
-    if (which < 0 || which > LAST_RECORD) return FALSE;
+    UINT size = (UINT)n * STUDENT_RECORD_SIZE;
+    if (first < 0 || n < 1 || first > LAST_RECORD - (n - 1)) return FALSE;
     CreateDataFileName(fileName);
     hf = _lopen(fileName, READ_WRITE);
     if (hf == HFILE_ERROR) return FALSE;
-    written = _llseek(hf, OffsetOf(which), 0) == OffsetOf(which) &&
-              _lwrite(hf, aStudent, STUDENT_RECORD_SIZE) == STUDENT_RECORD_SIZE;
+    written = _llseek(hf, OffsetOf(first), 0) == OffsetOf(first) && _lwrite(hf, records, size) == size;
+    // the close puts the change in place, or leaves the file as it was
     return _lclose(hf) == 0 && written;
 }
+
+BOOL WriteStudentRecord(int which, const STUDENTDATA *aStudent) { return WriteStudentRecords(which, aStudent, 1); }
 
 void UpdateStudentScore(int which, int module, int submodule, int correct, int tried) {
     char fileName[256];
     STUDENTDATA record;
-    HFILE hf = HFILE_ERROR;
+    HFILE hf;
+    BOOL fromFile = FALSE;
     int at = (module - 1) * 8 + (submodule - 1) * 2;
     // room for 16 modules of 4 activities
     if (module < 1 || module > 16 || submodule < 1 || submodule > 4) return;
     if (which >= 0) {
         CreateDataFileName(fileName);
-        hf = _lopen(fileName, READ_WRITE);
+        hf = _lopen(fileName, READ);
         if (hf == HFILE_ERROR) return; // not recorded anywhere
         // A record that cannot be read whole is never written back: the score goes to the guest.
-        if (!ReadRecord(hf, which, &record)) {
-            _lclose(hf);
-            hf = HFILE_ERROR;
-        }
+        fromFile = ReadRecord(hf, which, &record);
+        _lclose(hf);
     }
-    if (hf == HFILE_ERROR) record = gStudent;
+    if (!fromFile) record = gStudent;
     record.results[at] = LOBYTE(correct);
     record.results[at + 1] = LOBYTE(tried);
-    if (hf == HFILE_ERROR) {
-        gStudent = record;
-        return;
-    }
-    if (_llseek(hf, OffsetOf(which), 0) == OffsetOf(which)) _lwrite(hf, &record, STUDENT_RECORD_SIZE);
-    _lclose(hf);
+    if (fromFile) WriteStudentRecords(which, &record, 1);
+    else gStudent = record;
 }

@@ -71,11 +71,8 @@ protected:
     }
     // A Windows directory of its own, and the trace of what happens in it.
     void FreshWindowsDir() {
-        std::string pattern = std::string(TestWindowsDir()) + "/names-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name.data();
+        dir = NewWindowsDir("names");
+        ASSERT_FALSE(dir.empty());
         w16::options().windowsDir = dir;
         tracePath = dir + "/trace.txt";
         ASSERT_TRUE(w16::trace::open(tracePath));
@@ -247,27 +244,38 @@ TEST_F(NameListTest, AnAddedStudentIsStoredTidyWithZeroScoresAndSelected) {
     ExpectChosen(0, "Ann Marie", "Lee");
 }
 
-TEST_F(NameListTest, ADuplicateIsRefusedAndTheAddDialogStaysOpen) {
-    WriteStudents({{"Ann Marie", "Lee"}});
-    Run({[](HWND) { QueueScript(AddLines("ANN MARIE", "lee")); },
-         [](HWND box) {
-             char text[64];
-             GetWindowText(box, text, sizeof text);
-             EXPECT_STREQ(text, "") << "the message box has an empty caption";
-             QueueScript({"key RETURN"});
-         },
-         [](HWND add) {
-             char typed[32];
-             GetDlgItemText(add, 101, typed, sizeof typed);
-             EXPECT_STREQ(typed, "ANN MARIE") << "the add dialog keeps what was typed";
-             QueueScript({"key ESCAPE", "key ESCAPE"});
-         }});
-    std::string trace = Trace();
-    size_t message = trace.find("messagebox \"\" \"Ann Marie Lee already exists.\"");
-    size_t addEnd = trace.find("dialog-end \"ADDNAME_DLOG\" 0");
-    ASSERT_NE(message, std::string::npos) << trace;
-    EXPECT_LT(message, addEnd) << trace;
-    EXPECT_EQ(ReadFile().size(), static_cast<size_t>(STUDENT_RECORD_SIZE));
+TEST_F(NameListTest, AStudentWhoseLineReadsAsAnotherIsRefusedAndTheAddDialogStaysOpen) {
+    struct Case {
+        Student there;
+        std::string first, last, message, keptTyped;
+    } cases[] = {
+        {{"Ann Marie", "Lee"}, "ANN MARIE", "lee", "Ann Marie Lee already exists.", "ANN MARIE"},
+        {{"Ann Marie", "Lee"}, "Ann", "Marie Lee", "Ann Marie Lee already exists.", "Ann"},
+        {{"\xC9mile", "Zo\xEB"}, "\xC3\xA9MILE", "ZO\xC3\x8B", "\xC9mile Zo\xEB already exists.", "\xE9MILE"},
+    };
+    for (const Case &c : cases) {
+        FreshWindowsDir();
+        WriteStudents({c.there});
+        Run({[&](HWND) { QueueScript(AddLines(c.first, c.last)); },
+             [](HWND box) {
+                 char text[64];
+                 GetWindowText(box, text, sizeof text);
+                 EXPECT_STREQ(text, "") << "the message box has an empty caption";
+                 QueueScript({"key RETURN"});
+             },
+             [&](HWND add) {
+                 char typed[32];
+                 GetDlgItemText(add, 101, typed, sizeof typed);
+                 EXPECT_EQ(std::string(typed), c.keptTyped) << "the add dialog keeps what was typed";
+                 QueueScript({"key ESCAPE", "key ESCAPE"});
+             }});
+        std::string trace = Trace();
+        size_t message = trace.find("messagebox \"\" \"" + c.message + "\"");
+        size_t addEnd = trace.find("dialog-end \"ADDNAME_DLOG\" 0");
+        ASSERT_NE(message, std::string::npos) << trace;
+        EXPECT_LT(message, addEnd) << trace;
+        EXPECT_EQ(ReadFile().size(), static_cast<size_t>(STUDENT_RECORD_SIZE)) << c.first;
+    }
 }
 
 TEST_F(NameListTest, AnEmptyFirstNameIsRefusedAndTheFieldTakesTheFocus) {
@@ -317,17 +325,58 @@ TEST_F(NameListTest, DeletingTheSecondOfThreeClosesUpTheFile) {
     ExpectChosen(-1, "", "");
 }
 
-TEST_F(NameListTest, EqualDisplayTextsBothMeanTheFirstInFileOrder) {
-    WriteStudents({{"Ann Marie", "Lee"}, {"Ann", "Marie Lee"}});
-    Run({[](HWND) { QueueScript({"key DOWN", "key RETURN"}); }});
-    ExpectChosen(0, "Ann Marie", "Lee");
-    Run({[](HWND dlg) {
-        List(dlg, LB_SETCURSEL, 1);
-        StrikeNameFromList(dlg, 1);
-        EXPECT_EQ(List(dlg, LB_GETCOUNT), 1);
+TEST_F(NameListTest, LinesThatReadTheSameMeanEachItsOwnRecord) {
+    struct Case {
+        Student first, second;
+    } cases[] = {
+        {{"Ann Marie", "Lee"}, {"Ann", "Marie Lee"}},
+        {{"\xC9mile", "Zo\xEB"}, {"\xE9MILE", "ZO\xCB"}}, // Émile Zoë and éMILE ZOË
+    };
+    for (const Case &c : cases) {
+        for (int record : {0, 1}) {
+            WriteStudents({c.first, c.second, {"Bob", "Stone"}});
+            int line = -1;
+            Run({[&](HWND dlg) {
+                for (int i = 0; i < List(dlg, LB_GETCOUNT); ++i)
+                    if (List(dlg, LB_GETITEMDATA, static_cast<WPARAM>(i)) == record) line = i;
+                List(dlg, LB_SETCURSEL, static_cast<WPARAM>(line));
+                QueueScript({"key RETURN"});
+            }});
+            const Student &chosen = record == 0 ? c.first : c.second;
+            ExpectChosen(record, chosen.name.c_str(), chosen.last.c_str());
+            // and a delete of that line takes that record
+            Run({[&](HWND dlg) {
+                List(dlg, LB_SETCURSEL, static_cast<WPARAM>(line));
+                StrikeNameFromList(dlg, line);
+                QueueScript({"key ESCAPE"});
+            }});
+            std::vector<Student> left = {record == 0 ? c.second : c.first, {"Bob", "Stone"}, {"", ""}};
+            EXPECT_EQ(StudentsInFile(), left) << "record " << record;
+        }
+    }
+}
+
+TEST_F(NameListTest, ADeleteWritesTheOtherRecordsBackAsTheyWereRead) {
+    // names with all 32 bytes filled, no end in the field
+    WriteStudents({{"Ann", "Lee"}, {"Bob", "Stone"}, {"Cleo", "Park"}});
+    Bytes before = ReadFile();
+    for (int i = 0; i < 64; ++i) before[i] = static_cast<uint8_t>('a' + i % 26);
+    for (int i = 64; i < 192; ++i) before[i] = static_cast<uint8_t>(i);
+    std::ofstream(path(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char *>(before.data()), static_cast<std::streamsize>(before.size()));
+    std::string shown;
+    Run({[&](HWND dlg) {
+        int bob = static_cast<int>(List(dlg, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Bob")));
+        shown = Line(
+            dlg, static_cast<int>(List(dlg, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("abc"))));
+        StrikeNameFromList(dlg, bob);
         QueueScript({"key ESCAPE"});
     }});
-    EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Ann", "Marie Lee"}, {"", ""}}));
+    EXPECT_EQ(shown, "abcdefghijklmnopqrstuvwxyzabcde ghijklmnopqrstuvwxyzabcdefghijk") << "31 of each shown";
+    Bytes after = ReadFile();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 192), Bytes(before.begin(), before.begin() + 192));
+    EXPECT_EQ(Bytes(after.begin() + 192, after.begin() + 384), Bytes(before.begin() + 384, before.end()));
 }
 
 TEST_F(NameListTest, ADeleteThatCannotReachTheFileChangesNothing) {

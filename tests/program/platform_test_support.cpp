@@ -42,6 +42,13 @@ void StartTestPlatform(const char *dataDir) {
 
 const char *TestWindowsDir() { return gWindowsDir.c_str(); }
 
+std::string NewWindowsDir(const char *prefix) {
+    std::string pattern = gWindowsDir + "/" + prefix + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
 void QueueScript(const std::vector<std::string> &lines) { gLines.insert(gLines.end(), lines.begin(), lines.end()); }
 
 void ClearScript() { gLines.clear(); }

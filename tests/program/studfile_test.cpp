@@ -1,12 +1,17 @@
 // The students' data file at the byte level: where it lies, the score
 // pairs, the guest record, and files that are missing, read-only or cut short.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -23,11 +28,8 @@ class StudentFileTest : public testing::Test {
 protected:
     void SetUp() override {
         saved = w16::options().windowsDir;
-        std::string pattern = std::string(TestWindowsDir()) + "/records-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name.data();
+        dir = NewWindowsDir("records");
+        ASSERT_FALSE(dir.empty());
         w16::options().windowsDir = dir;
         ::mkdir((dir + "/rexodata").c_str(), 0755);
         memset(&gStudent, 0, sizeof gStudent);
@@ -127,14 +129,102 @@ TEST_F(StudentFileTest, AMissingFileLosesTheScoreAndIsNotMade) {
     EXPECT_FALSE(FileExists());
 }
 
-TEST_F(StudentFileTest, AReadOnlyFileLosesTheScore) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only files";
-    Bytes before = Pattern(1);
+// Runs `change` in a child process as a user without the superuser's
+// rights (nobody, when the tests run as root), so that permissions hold; the
+// child's exit code is what `change` returned.
+constexpr uid_t kNobody = 65534;
+int RunAsUser(const std::function<int()> &change) {
+    if (::geteuid() != 0) return change();
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+            ::setresuid(kNobody, kNobody, kNobody) != 0)
+            ::_exit(99);
+        ::_exit(change());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(StudentFileTest, AFileOrFolderThatMayNotBeWrittenStaysUntouched) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *what;
+        mode_t fileMode, folderMode;
+        bool userOwnsFile, userOwnsFolder; // as root: which the unprivileged user owns
+    } cases[] = {
+        {"a read-only file", 0444, 0755, false, true},
+        {"a read-only folder", 0644, 0555, true, false},
+    };
+    STUDENTDATA record{};
+    strcpy(record.name, "Kim");
+    for (const Case &c : cases) {
+        Bytes before = Pattern(2);
+        ::chmod(path().c_str(), 0644);
+        WriteFile(before);
+        ::chmod(dir.c_str(), 0755);
+        ::chmod(TestWindowsDir(), 0755);
+        ::chmod(path().c_str(), c.fileMode);
+        ::chmod((dir + "/rexodata").c_str(), c.folderMode);
+        if (root) {
+            ASSERT_EQ(::chown(path().c_str(), c.userOwnsFile ? kNobody : 0, c.userOwnsFile ? kNobody : 0), 0);
+            ASSERT_EQ(::chown((dir + "/rexodata").c_str(), c.userOwnsFolder ? kNobody : 0, 0), 0);
+        }
+        int result = RunAsUser([&] {
+            UpdateStudentScore(0, 1, 1, 5, 9);
+            STUDENTDATA zero{};
+            if (memcmp(&gStudent, &zero, sizeof zero) != 0) return 2; // nor does the guest take it
+            return WriteStudentRecord(2, &record) ? 3 : 0;
+        });
+        ::chmod((dir + "/rexodata").c_str(), 0755);
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(ReadFile(), before) << c.what;
+        EXPECT_NE(::access((path() + ".new").c_str(), F_OK), 0) << c.what << ": nothing is left beside it";
+        struct stat st {};
+        ::stat(path().c_str(), &st);
+        EXPECT_EQ(st.st_mode & 0777, c.fileMode) << c.what;
+    }
+}
+
+TEST_F(StudentFileTest, AFullDiskLeavesTheFileByteForByte) {
+    // 21 records, 4,032 bytes, where the disk takes 4,096: a record fits a third
+    Bytes before = Pattern(21);
     WriteFile(before);
-    ::chmod(path().c_str(), 0444);
-    UpdateStudentScore(0, 1, 1, 5, 9);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        STUDENTDATA record{};
+        strcpy(record.name, "Kim");
+        ::_exit(WriteStudentRecord(21, &record) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write is reported as failed";
     EXPECT_EQ(ReadFile(), before);
-    EXPECT_EQ(gStudent.results[0], 0);
+    EXPECT_NE(::access((path() + ".new").c_str(), F_OK), 0);
+}
+
+TEST_F(StudentFileTest, AChangeKeepsTheFilesModeAndTheLinkToIt) {
+    Bytes before = Pattern(2);
+    WriteFile(before);
+    ::chmod(path().c_str(), 0600);
+    std::string link = dir + "/linked.dat";
+    ASSERT_EQ(::rename(path().c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(link.c_str(), path().c_str()), 0);
+    UpdateStudentScore(1, 1, 1, 5, 9);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link still points at the file";
+    ASSERT_EQ(::stat(link.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Bytes expected = before;
+    expected[STUDENT_RECORD_SIZE + 64] = 5;
+    expected[STUDENT_RECORD_SIZE + 65] = 9;
+    EXPECT_EQ(ReadFile(), expected);
 }
 
 TEST_F(StudentFileTest, ARecordCutShortIsNeverWrittenBack) {

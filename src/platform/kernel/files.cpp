@@ -1,5 +1,11 @@
 // File calls over POSIX descriptors; the handle is the descriptor.
+//
+// A file opened for writing is changed as a whole or not at all: the handle
+// is a copy beside it ("NAME.new"), which the close puts in the file's place
+// after it reached the disk. A kill or a failed write leaves the old file.
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "core/bridge.h"
@@ -24,12 +31,96 @@ int accessFlags(int mode) {
     }
 }
 
+// A change under way: the copy that the handle writes, and the file it replaces.
+struct Change {
+    std::string target, copy;
+    bool written = false, failed = false;
+};
+std::map<int, Change> gChanges;
+
+bool copyAll(int from, int to) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(from, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t m = ::write(to, buf + done, static_cast<size_t>(n - done));
+            if (m < 0 && errno == EINTR) continue;
+            if (m <= 0) return false;
+            done += m;
+        }
+    }
+}
+
+// Opens a copy of the file to change. The file itself is opened for writing
+// first, so that one the user may not write fails as it would in place.
+int openChange(const std::string &path, int flags) {
+    int original = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (original < 0) return -1;
+    struct stat st;
+    char resolved[PATH_MAX];
+    if (::fstat(original, &st) != 0 || !S_ISREG(st.st_mode)) return original; // no file to replace
+    Change change;
+    change.target = ::realpath(path.c_str(), resolved) ? resolved : path; // a link keeps pointing at it
+    change.copy = change.target + ".new";
+    int fd = ::open(change.copy.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    bool ok = fd >= 0 && copyAll(original, fd) && ::fchmod(fd, st.st_mode & 07777) == 0 &&
+              ::lseek(fd, 0, SEEK_SET) == 0;
+    int err = errno;
+    ::close(original);
+    if (!ok) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(change.copy.c_str());
+        }
+        errno = err;
+        return -1;
+    }
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // kept by whoever runs the program
+    }
+    gChanges[fd] = change;
+    return fd;
+}
+
+void syncFolderOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Ends a change: the copy replaces the file once it is on the disk; after a
+// failed write, or none, the copy goes and the file stays as it was.
+bool finishChange(int fd, const Change &change) {
+    bool ok = !change.failed && (!change.written || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    if (ok && change.written && ::rename(change.copy.c_str(), change.target.c_str()) == 0) {
+        syncFolderOf(change.target);
+        return true;
+    }
+    ::unlink(change.copy.c_str());
+    return ok && !change.written;
+}
+
 HFILE openTraced(const char *name, int flags) {
     if (!name) return HFILE_ERROR;
     std::string path = w16::kernel::hostPath(name);
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = (flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) ? openChange(path, flags)
+                                                                   : ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     w16::trace::line(std::string(fd >= 0 ? "open " : "open-failed ") + name);
     return fd >= 0 ? static_cast<HFILE>(fd) : HFILE_ERROR;
+}
+
+void noteWrite(int fd, bool ok) {
+    auto it = gChanges.find(fd);
+    if (it == gChanges.end()) return;
+    it->second.written = true;
+    if (!ok) it->second.failed = true;
 }
 
 } // namespace
@@ -59,16 +150,22 @@ UINT _lwrite(HFILE hf, const void *buf, UINT cb) {
     int fd = static_cast<int>(hf);
     if (cb == 0) {
         off_t pos = ::lseek(fd, 0, SEEK_CUR);
-        return pos >= 0 && ::ftruncate(fd, pos) == 0 ? 0 : static_cast<UINT>(-1);
+        bool cut = pos >= 0 && ::ftruncate(fd, pos) == 0;
+        noteWrite(fd, cut);
+        return cut ? 0 : static_cast<UINT>(-1);
     }
     if (!buf) return static_cast<UINT>(-1);
     size_t done = 0;
     while (done < cb) {
         ssize_t n = ::write(fd, static_cast<const char *>(buf) + done, cb - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return static_cast<UINT>(-1);
+        if (n <= 0) {
+            noteWrite(fd, false);
+            return static_cast<UINT>(-1);
+        }
         done += static_cast<size_t>(n);
     }
+    noteWrite(fd, true);
     return static_cast<UINT>(done);
 }
 
@@ -81,7 +178,14 @@ LONG _llseek(HFILE hf, LONG lOffset, int nOrigin) {
 
 HFILE _lclose(HFILE hf) {
     if (hf == HFILE_ERROR) return HFILE_ERROR;
-    return ::close(static_cast<int>(hf)) == 0 ? 0 : HFILE_ERROR;
+    int fd = static_cast<int>(hf);
+    auto it = gChanges.find(fd);
+    if (it != gChanges.end()) {
+        Change change = std::move(it->second);
+        gChanges.erase(it);
+        return finishChange(fd, change) ? 0 : HFILE_ERROR;
+    }
+    return ::close(fd) == 0 ? 0 : HFILE_ERROR;
 }
 
 HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT ofs, UINT fuMode) {

@@ -21,9 +21,10 @@ constexpr int kWheelLines = 3;
 
 struct ListBox {
     std::vector<std::string> items;
-    int sel = -1;  // the selected line, -1 for none
-    int caret = 0; // the line the focus frame is on
-    int top = 0;   // the first line shown
+    std::vector<DWORD> data; // each line's item data, beside it
+    int sel = -1;            // the selected line, -1 for none
+    int caret = 0;           // the line the focus frame is on
+    int top = 0;             // the first line shown
     bool redraw = true;
     bool focused = false;
     enum { Idle, Selecting, Scrolling, Dragging } mouse = Idle;
@@ -122,6 +123,7 @@ int insert(HWND hwnd, ListBox &lb, int at, const char *text) {
         }
     }
     lb.items.insert(lb.items.begin() + at, s);
+    lb.data.insert(lb.data.begin() + at, 0);
     if (lb.sel >= at) ++lb.sel;
     if (lb.caret >= at && count(lb) > 1) ++lb.caret;
     changed(hwnd, lb);
@@ -131,6 +133,7 @@ int insert(HWND hwnd, ListBox &lb, int at, const char *text) {
 int erase(HWND hwnd, ListBox &lb, int at) {
     if (at < 0 || at >= count(lb)) return LB_ERR;
     lb.items.erase(lb.items.begin() + at);
+    lb.data.erase(lb.data.begin() + at);
     if (lb.sel == at) lb.sel = -1;
     else if (lb.sel > at) --lb.sel;
     if (lb.caret > at) --lb.caret;
@@ -277,6 +280,7 @@ LRESULT listMessage(HWND hwnd, ListBox &lb, UINT msg, WPARAM wParam, LPARAM lPar
     case LB_DELETESTRING: return erase(hwnd, lb, index);
     case LB_RESETCONTENT:
         lb.items.clear();
+        lb.data.clear();
         lb.sel = -1;
         lb.caret = lb.top = 0;
         changed(hwnd, lb);
@@ -304,6 +308,11 @@ LRESULT listMessage(HWND hwnd, ListBox &lb, UINT msg, WPARAM wParam, LPARAM lPar
         if (i != LB_ERR && msg == LB_SELECTSTRING) select(hwnd, lb, i, false);
         return i;
     }
+    case LB_GETITEMDATA: return index >= 0 && index < count(lb) ? static_cast<LRESULT>(lb.data[index]) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (index < 0 || index >= count(lb)) return LB_ERR;
+        lb.data[index] = static_cast<DWORD>(lParam);
+        return LB_OKAY;
     case LB_GETTOPINDEX: return lb.top;
     case LB_SETTOPINDEX:
         if (index < 0 || index >= std::max(1, count(lb))) return LB_ERR;
@@ -314,7 +323,7 @@ LRESULT listMessage(HWND hwnd, ListBox &lb, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg >= LB_ADDSTRING && msg <= LB_SETTOPINDEX) return listMessage(hwnd, gLists[hwnd], msg, wParam, lParam);
+    if (msg >= LB_ADDSTRING && msg <= LB_SETITEMDATA) return listMessage(hwnd, gLists[hwnd], msg, wParam, lParam);
     ListBox &lb = gLists[hwnd];
     switch (msg) {
     case WM_PAINT: paintList(hwnd, lb); return 0;
