@@ -222,15 +222,17 @@ TEST_P(RecordsKillTest, AfterAKillTheFileIsTheOneBeforeOrAfterTheChange) {
     RecordProperty("kills_during_a_change", during);
 }
 
+std::string NameOf(const testing::TestParamInfo<std::tuple<Work, int>> &param) {
+    Work w = std::get<0>(param.param);
+    return std::string(w == Work::Scores    ? "Scores"
+                       : w == Work::Deletes ? "Deletes"
+                                            : "AddsAndDeletes") +
+           "Of" + std::to_string(std::get<1>(param.param)) + "Records";
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, RecordsKillTest,
                          testing::Values(std::make_tuple(Work::AddsAndDeletes, 30), std::make_tuple(Work::Scores, 30),
                                          std::make_tuple(Work::Deletes, 3000), std::make_tuple(Work::Scores, 3000)),
-                         [](const testing::TestParamInfo<std::tuple<Work, int>> &info) {
-                             Work w = std::get<0>(info.param);
-                             return std::string(w == Work::Scores    ? "Scores"
-                                                : w == Work::Deletes ? "Deletes"
-                                                                     : "AddsAndDeletes") +
-                                    "Of" + std::to_string(std::get<1>(info.param)) + "Records";
-                         });
+                         NameOf);
 
 } // namespace
