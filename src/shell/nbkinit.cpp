@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "activities/module1c.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
@@ -120,6 +121,7 @@ void ShutDown(void) {
     FreeRectData();
     FreePicData(&beadPicData);
     FreePicData(&digitPicData);
+    FreePicData(&oddEvenPicData); // Odd 'n Even's own strip, when the program ends in that game
     FreePicData(&IconPicData);
     ClearSaveRestore(&gFocusSave);
     FreePicData(&animPicData);
