@@ -1,0 +1,147 @@
+"""What the Number Match games' end-to-end tests share: a new student named
+at the start, the way to an activity, answers clicked until the program
+takes them, the score in the students' file, and the sounds of the trace.
+"""
+import os
+import re
+import wave
+
+import game
+
+YELLOW = (255, 255, 0)
+
+
+def start_as_new_student(p, first, last):
+    """Past the splash, adds a student by the name dialogs' keys and goes on
+    as that student."""
+    p.wait(2500)
+    for line in ("key TAB", "key TAB", "key RETURN", f"type {first}", "key TAB", f"type {last}",
+                 "key RETURN", "key SHIFT+TAB", "key RETURN"):
+        p.send(line)
+
+
+def open_activity(p, item):
+    """Classroom, Number Match, then activity item of its menu."""
+    p.choose_plate(1)
+    p.choose_plate(1)
+    p.choose_plate(item)
+
+
+def full_board(count):
+    """A test of a screen: a problem waits with its count of cards (the
+    target and the answers) all drawn."""
+    return lambda s: s.asking() and len(s.face_up_cards()) == count
+
+
+def icon_active(screen, name):
+    icon = screen.icon(name)
+    return bool(icon and icon.active)
+
+
+def white_in(screen, rect):
+    return len(screen.ink(rect, game.WHITE))
+
+
+def text_area(board, cards):
+    """The board left of the target card and above the answer cards, clear
+    of the mascot: where the prompt and the praise are written."""
+    target = cards[0]
+    return (target.rect[0] - 200, target.rect[1], target.rect[0], cards[1].rect[1])
+
+
+def answer(p, board, cards, card):
+    """Clicks card until the program takes the answer: help is offered, or
+    Next, or (after the last problem) the praise is written. Clicks made
+    while the program is still drawing or speaking are not taken; a child
+    clicks again. Returns the screen then."""
+    area = text_area(board, cards)
+    before = white_in(board, area)
+    for _ in range(20):
+        p.click(card.centre)
+        for _ in range(8):
+            s = p.look()
+            if icon_active(s, "Show") or icon_active(s, "Next") or white_in(s, area) != before:
+                return s
+            p.wait(250)
+    raise AssertionError(f"the click on {card} was never taken")
+
+
+def click_icon_until(p, name, gone):
+    """Waits for the icon name to be offered, then clicks it until
+    gone(screen) holds."""
+    p.until(lambda s: icon_active(s, name), f"the {name} icon")
+    for _ in range(40):
+        s = p.look()
+        if gone(s):
+            return s
+        icon = s.icon(name)
+        if icon and icon.active:
+            p.click(icon.centre)
+        p.wait(250)
+    raise AssertionError(f"{name} never took")
+
+
+def leave_by_menu(p, label):
+    """Menu, at a wait that offers it, then a click on the score box (kept
+    as label): back on the activity menu. A click made while the program
+    speaks waits its turn; none is made while it pauses."""
+    p.click(p.until(lambda s: icon_active(s, "Menu"), "the Menu icon").icon("Menu").centre)
+    p.until(lambda s: not s.face_up_cards() and not s.face_down_cards(), "the score box")
+    p.keep(label)
+    p.click((320, 240))
+    p.until(lambda s: len(s.plates()) == 5, "the Number Match menu")
+
+
+def tall_ink(screen, rect, colour, height):
+    """The bounds of the blots of colour in rect at least height high (big
+    digits among text), or None."""
+    ink = screen.ink(rect, colour)
+    bounds = None
+    while ink:
+        stack = [ink.pop()]
+        blot = []
+        while stack:
+            x, y = stack.pop()
+            blot.append((x, y))
+            for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                if n in ink:
+                    ink.remove(n)
+                    stack.append(n)
+        xs, ys = [x for x, _ in blot], [y for _, y in blot]
+        if max(ys) - min(ys) + 1 >= height:
+            b = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+            bounds = b if not bounds else (min(bounds[0], b[0]), min(bounds[1], b[1]),
+                                           max(bounds[2], b[2]), max(bounds[3], b[3]))
+    return bounds
+
+
+def scores(work, record, activity):
+    """(correct, tried) of module 1, activity, in the students' file."""
+    with open(os.path.join(work, "windows", "rexodata", "nbk.dat"), "rb") as f:
+        data = f.read()
+    at = 192 * record + 64 + 2 * (activity - 1)
+    return data[at], data[at + 1]
+
+
+def sounds(trace, pattern):
+    """The sounds of the trace whose names match pattern, in order:
+    (name, start ms, end ms or None)."""
+    started = []
+    for line in trace:
+        m = re.match(r"(\d+) sound-(start|end) NBKWAV\\(.*)$", line)
+        if not m or not re.fullmatch(pattern, m.group(3)):
+            continue
+        if m.group(2) == "start":
+            started.append([m.group(3), int(m.group(1)), None])
+        elif started and started[-1][0] == m.group(3) and started[-1][2] is None:
+            started[-1][2] = int(m.group(1))
+    return [tuple(s) for s in started]
+
+
+def expect_played_to_end(data, played):
+    """Each sound ended as long after its start as its file lasts."""
+    for name, start, end in played:
+        with wave.open(os.path.join(data, "NBKWAV", name)) as w:
+            length = w.getnframes() * 1000 / w.getframerate()
+        assert end is not None, f"{name} never ended"
+        assert abs((end - start) - length) <= 1, f"{name} played {end - start} ms of {length:.0f}"

@@ -1,0 +1,111 @@
+"""Odd 'n Even played by mouse: the number read from the target card, the
+card of its answer told from the other by its label's width. A game right
+nine times, then one answered wrong with Show (an odd and an even number
+demonstrated) and with Answer. Arguments: the program, the data folder, a
+scratch folder."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game  # noqa: E402
+import number_match as nm  # noqa: E402
+
+numbrook, data, work = sys.argv[1:4]
+
+
+def problem(p):
+    """The board of the next problem: (screen, cards, number, odd card, even card)."""
+    board = p.until(nm.full_board(3), "a problem with its cards")
+    cards = board.face_up_cards()
+    assert len(cards) == 3 and cards[0].rect[1] < cards[1].rect[1], f"cards {cards}"
+    number = board.read_number(cards[0])
+    assert number in range(1, 10), f"no number on the target card ({board.path})"
+    # "Odd" is the narrower label
+    widths = []
+    for card in cards[1:]:
+        xs = [x for x, _ in board.ink(card.rect, game.BLUE)]
+        widths.append(max(xs) - min(xs))
+    odd, even = (cards[1], cards[2]) if widths[0] < widths[1] else (cards[2], cards[1])
+    return board, cards, number, odd, even
+
+
+def questions(trace):
+    return [s for s in nm.sounds(trace, r"NB213[0-1]\d\.WAV")]
+
+
+with game.Program(numbrook, data, work, "oddeven") as p:
+    nm.start_as_new_student(p, "Olive", "Even")
+    nm.open_activity(p, 3)
+
+    # nine right answers
+    asked = []
+    for k in range(9):
+        board, cards, number, odd, even = problem(p)
+        if k == 0:
+            p.keep("problem")
+        asked.append(number)
+        nm.answer(p, board, cards, odd if number % 2 else even)
+        if k < 8:
+            nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+    assert sorted(asked) == list(range(1, 10)), f"asked {asked}"
+    nm.leave_by_menu(p, "score-9")
+    assert nm.scores(work, 0, 3) == (9, 9), f"score {nm.scores(work, 0, 3)}"
+    first_game = p.trace()
+    heard = questions(first_game)
+    assert len(heard) == 9, f"questions heard: {heard}"
+    for n, (name, _, _) in zip(asked, heard):
+        assert name in ("NB21301.WAV", f"NB{21310 + n}.WAV"), f"{n} asked with {name}"
+    nm.expect_played_to_end(data, heard)
+
+    # wrong answers with Show until an odd and an even number are demonstrated, then one with Answer
+    nm.open_activity(p, 3)
+    shown = {}
+    demonstrated = []
+    tried = 0
+    while len(shown) < 2:
+        board, cards, number, odd, even = problem(p)
+        nm.answer(p, board, cards, even if number % 2 else odd)
+        tried += 1
+        nm.click_icon_until(p, "Show", lambda s: not nm.icon_active(s, "Show"))
+        p.until(lambda s: nm.icon_active(s, "Next"), "Next after the demonstration")
+        s = p.look("demonstration")
+        demonstrated.append(number)
+        kind = "odd" if number % 2 else "even"
+        # the target card as the problem showed it (its line now crosses the top the cards are found by)
+        left, top, right, bottom = cards[0].rect
+        face = (left + 8, top + 8, right - 8, bottom - 8)  # within the card's frame
+        blue, red = s.count_dots(face, game.BLUE), s.count_dots(face, game.RED)
+        assert (blue, red) == ((number - 1, 1) if number % 2 else (number, 0)), \
+            f"{number}: {blue} blue and {red} red dots on the target ({s.path})"
+        big = nm.tall_ink(s, nm.text_area(board, cards), nm.YELLOW, 40)
+        assert big and s.read_number(big, nm.YELLOW) == number, f"no yellow {number} ({s.path})"
+        downs = s.face_down_cards()
+        assert len(downs) == 1 and downs[0].rect == (even if number % 2 else odd).rect, f"face down {downs}"
+        ups = [c.rect for c in s.face_up_cards()]
+        assert (odd if number % 2 else even).rect in ups, "the right card is not face up"
+        if kind not in shown:
+            shown[kind] = number
+            p.keep(f"shown-{kind}")
+        nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+    board, cards, number, odd, even = problem(p)
+    nm.answer(p, board, cards, even if number % 2 else odd)
+    tried += 1
+    nm.click_icon_until(p, "Answer", lambda s: nm.icon_active(s, "Next"))
+    s = p.look()
+    assert len(s.face_down_cards()) == 1 and not s.ink(cards[0].rect, game.RED), \
+        "Answer turns the wrong card over and shows no dots"
+    nm.leave_by_menu(p, "score-0")
+    assert nm.scores(work, 0, 3) == (0, tried), f"score {nm.scores(work, 0, 3)} after {tried} wrong"
+
+    later = p.trace()[len(first_game):]
+    demos = nm.sounds(later, r"NB2132\d\.WAV|NB21302\.WAV")
+    expected = [name for n in demonstrated for name in ("NB21302.WAV", f"NB{21320 + n}.WAV")]
+    assert [d[0] for d in demos] == expected, f"demonstration sounds {demos}, expected {expected}"
+    nm.expect_played_to_end(data, demos)
+    p.close()
+
+assert p.status == 0, f"exit code {p.status}"
+assert p.trace()[-1].endswith("exit 0")
+assert any("live dcs 0 objects 0" in line for line in p.trace()), "the program left objects behind"
+print(f"asked {asked}; demonstrated {demonstrated}; {tried} tried wrong")
