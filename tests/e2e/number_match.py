@@ -84,9 +84,14 @@ def click_icon_until(p, name, gone):
 def leave_by_menu(p, label):
     """Menu, at a wait that offers it, then a click on the score box (kept
     as label): back on the activity menu. A click made while the program
-    speaks waits its turn; none is made while it pauses."""
-    p.click(p.until(lambda s: icon_active(s, "Menu"), "the Menu icon").icon("Menu").centre)
-    p.until(lambda s: not s.face_up_cards() and not s.face_down_cards(), "the score box")
+    speaks waits its turn; one made while it pauses is lost, and made again."""
+    for _ in range(10):
+        p.click(p.until(lambda s: icon_active(s, "Menu"), "the Menu icon").icon("Menu").centre)
+        try:
+            p.until(lambda s: not s.face_up_cards() and not s.face_down_cards(), "the score box", limit=5000)
+            break
+        except AssertionError:
+            pass  # clicked while the program paused: again
     p.keep(label)
     p.click((320, 240))
     p.until(lambda s: len(s.plates()) == 5, "the Number Match menu")
