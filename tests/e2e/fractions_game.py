@@ -38,7 +38,8 @@ def heard(trace, prefix):
             for m in [re.match(prefix + r"(\d\d)(\d\d)", name)]]
 
 
-with game.Program(numbrook, data, work, "fractions") as p:
+# a fixed seed: the same games every run
+with game.Program(numbrook, data, work, "fractions", ("--seed", "1014")) as p:
     nm.start_as_new_student(p, "Frank", "Parts")
     nm.open_activity(p, 4)
 

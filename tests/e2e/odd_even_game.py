@@ -34,7 +34,8 @@ def questions(trace):
     return [s for s in nm.sounds(trace, r"NB213[0-1]\d\.WAV")]
 
 
-with game.Program(numbrook, data, work, "oddeven") as p:
+# a fixed seed: the same games every run
+with game.Program(numbrook, data, work, "oddeven", ("--seed", "1013")) as p:
     nm.start_as_new_student(p, "Olive", "Even")
     nm.open_activity(p, 3)
 
@@ -56,6 +57,8 @@ with game.Program(numbrook, data, work, "oddeven") as p:
     assert len(heard) == 9, f"questions heard: {heard}"
     for n, (name, _, _) in zip(asked, heard):
         assert name in ("NB21301.WAV", f"NB{21310 + n}.WAV"), f"{n} asked with {name}"
+    kinds = {name == "NB21301.WAV" for name, _, _ in heard}
+    assert kinds == {True, False}, "this seed's questions come both with the number and without"
     nm.expect_played_to_end(data, heard)
 
     # wrong answers with Show until an odd and an even number are demonstrated, then one with Answer
