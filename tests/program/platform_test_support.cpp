@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "host/startup.h"
+#include "host/headless_host.h"
 #include "shell/globals.h"
 #include "shell/nbkinit.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/startup.h"
 
 namespace w16::host {
 
@@ -17,3 +18,10 @@ using LineSource = std::function<bool(std::string &)>;
 std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait);
 
 } // namespace w16::host
+
+namespace w16 {
+
+// Starts the headless host with lines from a source, for tests in the process.
+bool startPlatformWithScript(host::LineSource source, const StartOptions &options, std::string &error);
+
+} // namespace w16

@@ -2,6 +2,7 @@
 
 #include "core/bridge.h"
 #include "core/trace.h"
+#include "host/headless_host.h"
 #include "host/host.h"
 
 namespace w16 {

@@ -22,12 +22,3 @@ struct StartOptions {
 bool startPlatform(const StartOptions &options, std::string &error);
 
 } // namespace w16
-
-#include "host/headless_host.h"
-
-namespace w16 {
-
-// Starts the headless host with lines from a source, for tests in the process.
-bool startPlatformWithScript(host::LineSource source, const StartOptions &options, std::string &error);
-
-} // namespace w16
