@@ -1,11 +1,21 @@
 // The menu bar "MAINMENU" of the frame window.
+#include "resources/menuids.h"
 #include "resources/tables.h"
 
 namespace {
 const MENUITEMDEF kMainMenu[] = {
-    {MF_POPUP, 0, "&File"}, {0, 101, "&About Numbrook"}, {MF_END, 102, "E&xit"},     {MF_POPUP, 0, "&Speed"},
-    {0, 103, "&Normal"},    {0, 104, "&Faster"},         {MF_END, 105, "No &Delay"}, {MF_POPUP | MF_END, 0, "S&ound"},
-    {0, 110, "Sound O&n"},  {0, 111, "Sound O&ff"},      {0, 112, "&Voice On"},      {MF_END, 113, "Vo&ice Off"},
+    {MF_POPUP, 0, "&File"},
+    {0, IDM_ABOUT, "&About Numbrook"},
+    {MF_END, IDM_EXIT, "E&xit"},
+    {MF_POPUP, 0, "&Speed"},
+    {0, IDM_SPEED_NORMAL, "&Normal"},
+    {0, IDM_SPEED_FASTER, "&Faster"},
+    {MF_END, IDM_SPEED_NO_DELAY, "No &Delay"},
+    {MF_POPUP | MF_END, 0, "S&ound"},
+    {0, IDM_SOUND_ON, "Sound O&n"},
+    {0, IDM_SOUND_OFF, "Sound O&ff"},
+    {0, IDM_VOICE_ON, "&Voice On"},
+    {MF_END, IDM_VOICE_OFF, "Vo&ice Off"},
 };
 } // namespace
 

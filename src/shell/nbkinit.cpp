@@ -7,6 +7,7 @@
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
 #include "print/wksheet.h"
+#include "resources/menuids.h"
 #include "shell/globals.h"
 #include "shell/nbkwnd.h"
 
@@ -50,17 +51,17 @@ static void SetMenuMarks(void) {
     HWND frame = theWindow ? GetParent(theWindow) : NULL;
     HMENU menu = frame ? GetMenu(frame) : NULL;
     if (!menu) return;
-    CheckMenuItem(menu, 105 - speedFactor, MF_CHECKED);
+    CheckMenuItem(menu, IDM_SPEED_NO_DELAY - speedFactor, MF_CHECKED);
     if (gSound && gSoundDevice) {
-        CheckMenuItem(menu, 110, MF_CHECKED);
-        CheckMenuItem(menu, 111, MF_UNCHECKED);
+        CheckMenuItem(menu, IDM_SOUND_ON, MF_CHECKED);
+        CheckMenuItem(menu, IDM_SOUND_OFF, MF_UNCHECKED);
     }
     if (gVoice) {
-        CheckMenuItem(menu, 112, MF_CHECKED);
-        CheckMenuItem(menu, 113, MF_UNCHECKED);
+        CheckMenuItem(menu, IDM_VOICE_ON, MF_CHECKED);
+        CheckMenuItem(menu, IDM_VOICE_OFF, MF_UNCHECKED);
     } else {
-        EnableMenuItem(menu, 112, MF_GRAYED | MF_DISABLED);
-        EnableMenuItem(menu, 113, MF_GRAYED | MF_DISABLED);
+        EnableMenuItem(menu, IDM_VOICE_ON, MF_GRAYED | MF_DISABLED);
+        EnableMenuItem(menu, IDM_VOICE_OFF, MF_GRAYED | MF_DISABLED);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/sound.h"
 #include "picture/pictutil.h"
+#include "resources/menuids.h"
 #include "shell/globals.h"
 
 static FARPROC lpfnAboutDlgProc;
@@ -34,26 +35,26 @@ static void InvertSetting(HMENU menu, short *setting, UINT onItem, UINT offItem)
 static void MenuCommand(HWND hwnd, WPARAM id) {
     HMENU menu = GetMenu(hwnd);
     switch (id) {
-    case 101:
+    case IDM_ABOUT:
         lpfnAboutDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, ghInstance);
         if (DialogBox(ghInstance, "ABOUT_DLOG", hwnd, (DLGPROC)lpfnAboutDlgProc)) InvalidateRect(hwnd, NULL, TRUE);
         break;
-    case 102: DestroyWindow(hwnd); break;
-    case 103:
-    case 104:
-    case 105:
-        CheckMenuItem(menu, 105 - speedFactor, MF_UNCHECKED);
+    case IDM_EXIT: DestroyWindow(hwnd); break;
+    case IDM_SPEED_NORMAL:
+    case IDM_SPEED_FASTER:
+    case IDM_SPEED_NO_DELAY:
+        CheckMenuItem(menu, IDM_SPEED_NO_DELAY - speedFactor, MF_UNCHECKED);
         CheckMenuItem(menu, id, MF_CHECKED);
-        speedFactor = 105 - id;
+        speedFactor = IDM_SPEED_NO_DELAY - id;
         break;
-    case 110:
-    case 111:
-        if (gSoundDevice) InvertSetting(menu, &gSound, 110, 111);
+    case IDM_SOUND_ON:
+    case IDM_SOUND_OFF:
+        if (gSoundDevice) InvertSetting(menu, &gSound, IDM_SOUND_ON, IDM_SOUND_OFF);
         if (!gSound) StopTheme();
         break;
-    case 112:
-    case 113:
-        if (gSoundDevice) InvertSetting(menu, &gVoice, 112, 113);
+    case IDM_VOICE_ON:
+    case IDM_VOICE_OFF:
+        if (gSoundDevice) InvertSetting(menu, &gVoice, IDM_VOICE_ON, IDM_VOICE_OFF);
         break;
     default: break;
     }

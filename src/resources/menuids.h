@@ -1,0 +1,14 @@
+// The command ids of the menu bar "MAINMENU", shared by the menu resource
+// and the frame's window procedure.
+#pragma once
+
+#define IDM_ABOUT 101
+#define IDM_EXIT 102
+// Speed: the item of speedFactor s is IDM_SPEED_NO_DELAY - s.
+#define IDM_SPEED_NORMAL 103
+#define IDM_SPEED_FASTER 104
+#define IDM_SPEED_NO_DELAY 105
+#define IDM_SOUND_ON 110
+#define IDM_SOUND_OFF 111
+#define IDM_VOICE_ON 112
+#define IDM_VOICE_OFF 113
