@@ -35,13 +35,13 @@ namespace {
 const int kSelectableFonts = 16;
 const int kMaxBoxLines = 16;
 
-struct FontSpec {
-    int slot;
+struct FontDef {
+    int number; // the font number: its place in gFont
     int height;
     int weight;
 };
 
-const FontSpec kFontTable[] = {
+const FontDef kFontTable[] = {
     {0, 14, FW_NORMAL}, {1, 18, FW_NORMAL}, {2, 24, FW_NORMAL}, {3, 32, FW_NORMAL}, {7, 64, FW_BOLD},
     {8, 14, FW_BOLD},   {9, 18, FW_BOLD},   {10, 24, FW_BOLD},  {11, 32, FW_BOLD},
 };
@@ -59,9 +59,10 @@ int LineWidth(HDC hdc, LPCSTR s, int n) { return n > 0 ? LOWORD(GetTextExtent(hd
 
 void InitFonts(void) {
     for (HFONT &f : gFont) f = 0;
-    for (const FontSpec &spec : kFontTable)
-        gFont[spec.slot] = CreateFont(-spec.height, 0, 0, 0, spec.weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    for (const FontDef &def : kFontTable)
+        gFont[def.number] = CreateFont(-def.height, 0, 0, 0, def.weight, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                                       "MS Sans Serif");
     currFont = 0;
 }
 
