@@ -24,7 +24,7 @@ extern HDC backdropDC;
 extern PICDATA backdrop;
 extern short lastPicNum;
 extern short gMenuRsrc; // list shown as menu; 0 none; negative: the score box
-extern short gNChoices;
+extern short gNChoices; // items of the menu on screen (not nChoices: the rectangles of the current list)
 extern RECT gMenuRect;
 extern SAVEDATA gFocusSave;
 

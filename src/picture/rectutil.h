@@ -7,7 +7,7 @@
 // The block: a 16-bit count, then the rectangles as 16-bit left, top,
 // right, bottom. 0 when there is no list.
 extern HGLOBAL rectData;
-extern short nChoices;
+extern short nChoices; // rectangles in the current list (not gNChoices: the items of the menu on screen)
 
 // The prompt and problem areas of the current screen, read by SetLineRect.
 extern RECT promptArea;
