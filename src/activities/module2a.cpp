@@ -3,8 +3,8 @@
 #include <stdlib.h>
 
 #include "activities/beads.h"
+#include "activities/cardgame.h"
 #include "activities/module1u.h"
-#include "interact/focus.h"
 #include "interact/iconbar.h"
 #include "interact/miscutil.h"
 #include "media/congrats.h"
@@ -21,8 +21,6 @@
 #define MENU_PICTURE 2
 #define BOARD_RECTS 1021
 #define PICTURE_LIST 2100
-#define FILE_LIST 2000
-#define CARD_PICTURE_ITEM 26
 #define DIGITS_ITEM 4
 #define FIRST_MASCOT_ITEM 20 // red, green, yellow, blue follow
 #define PROMPT_LIST 22100
@@ -30,8 +28,6 @@
 #define N_PROBLEMS 10
 #define PROBLEM_SIZE 6
 #define N_CARDS 4
-#define CARD_WIDTH 96
-#define CARD_HEIGHT 128
 #define MAX_RESULT 81
 
 enum { ADDITION = 1, SUBTRACTION, MULTIPLICATION, DIVISION };
@@ -111,19 +107,7 @@ static void SetCardLoc(int) {
     }
 }
 
-static void ShowHeader(HDC) {
-    gAnimationStage = -1;
-    gAnimationProc = LeftRexoAnimation;
-    LeftRexoAnimation(theWindow, 0, 0, 0);
-    gNextAnimation = rand() % 3 * 60 + 180;
-}
-
-// Cell k of the card picture at r: 0 the blank face, 1 to 4 the backs.
-static void DrawCard(HDC hdc, const RECT &r, int k) {
-    RECT src = {CARD_WIDTH * k, 0, CARD_WIDTH * (k + 1), CARD_HEIGHT};
-    RECT dest = {r.left, r.top, r.left + CARD_WIDTH, r.top + CARD_HEIGHT};
-    DrawAnimMask(hdc, &dest, &backingPicData, &src);
-}
+static void ShowHeader(HDC) { StartIdleAnimation(); }
 
 static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     const int oldFG = GetFGColor(), oldBG = GetBGColor();
@@ -134,10 +118,10 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     OffsetRect(&second, 140, 0);
     RECT sign = {first.left + 98, first.top, first.left + 137, first.bottom};
 
-    DrawCard(hdc, first, 0);
+    DrawCard(hdc, &first, 0);
     SetFGColor(hdc, 1);
     DrawOperator(hdc, gActivity - 1, &digitPicData, &sign);
-    DrawCard(hdc, second, 0);
+    DrawCard(hdc, &second, 0);
 
     *goodCard = 0;
     while (*goodCard < N_CARDS - 1 && cards[*goodCard] != desired) ++*goodCard;
@@ -146,7 +130,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SetFGColor(hdc, 1);
     SetupIcons(hdc, 0x1112);
     for (int i = 0; i < N_CARDS; ++i) {
-        DrawCard(hdc, cardLoc[i], 0);
+        DrawCard(hdc, &cardLoc[i], 0);
         DrawANumber(hdc, cards[i], &digitPicData, &cardLoc[i]);
     }
 
@@ -169,7 +153,7 @@ static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
         RECT around = cardLoc[i];
         InflateRect(&around, 5, 5);
         EraseBackdrop(hdc, &around);
-        DrawCard(hdc, cardLoc[i], result[1]);
+        DrawCard(hdc, &cardLoc[i], result[1]);
         if (pause) TimedDelay(330 * speedFactor);
     }
 }
@@ -200,11 +184,20 @@ static void Demonstrate(HDC hdc) {
     }
 }
 
-// Waits for a choice in the focus list with the page kept for repaints.
-static void WaitWithPage(HWND hWnd, HDC *hdc) {
-    DisplayToOffScreen(*hdc);
-    StashDCData(hWnd, hdc);
-    WaitForContinue();
+// The right card framed blue, the prompt cleared, the praise said.
+static void PraiseAnswer(HDC hdc, int goodCard, const RECT &eraseBox) {
+    HighLightCard(hdc, cardLoc[goodCard], 1);
+    ++nCorrect;
+    SelectFont(hdc, mfont);
+    RECT praiseBox;
+    SetLineRect(hdc, &praiseBox, -2, 0, 4);
+    SetFGColor(hdc, 15);
+    char msg[256];
+    GetCongratString(msg, problemNumber, rand() % 2 == 1);
+    EraseBackdrop(hdc, &eraseBox);
+    PrintToBox(hdc, msg, &praiseBox, 0);
+    RexoTalk(talk);
+    RightWrongFX(1);
 }
 
 static void Present1(HWND hWnd) {
@@ -220,7 +213,6 @@ static void Present1(HWND hWnd) {
     SelectFont(hdc, lfont);
     RECT promptBox;
     SetLineRect(hdc, &promptBox, -5, gActivity == ADDITION ? 1 : 0, 5);
-
     int goodCard;
     ShowProblem(hdc, desired, &goodCard);
     SetFGColor(hdc, 15);
@@ -228,91 +220,43 @@ static void Present1(HWND hWnd) {
     PrintToBox(hdc, prompt, &promptBox, 0);
     RexoTalk(talk);
 
-    UnloadRectData();
-    for (int i = 0; i < N_CARDS; ++i) {
-        RECT r = cardLoc[i];
-        InflateRect(&r, 1, 1);
-        AddRect(&r);
-        focusList[i + 1] = static_cast<WORD>((i + 1) | HiliteWidth(4) | HiliteInflate(3));
-    }
-    AddRect(&mnuRect);
-    focusList[N_CARDS + 1] = static_cast<WORD>((N_CARDS + 1) | HiliteWidth(2) | HiliteInflate(2));
-    nFocus = N_CARDS + 1;
-    const int oldExit = gExitButton;
-    gExitButton = N_CARDS + 1;
-
-    WaitWithPage(hWnd, &hdc);
-    if (gChoice == gExitButton) return;
-
-    LoadRectData(BOARD_RECTS);
-    gExitButton = oldExit;
-    GrabDCData(hWnd, &hdc);
+    const int card = ChooseCard(hWnd, &hdc, cardLoc, N_CARDS, BOARD_RECTS);
+    if (!card) return;
     SelectFont(hdc, mfont);
-    RECT praiseBox;
-    SetLineRect(hdc, &praiseBox, -2, 0, 4);
+    // the prompt goes, the number cards beside it stay
     RECT eraseBox = promptBox;
     eraseBox.right = eraseBox.left + 100;
-
-    if (gChoice == goodCard + 1) {
-        HighLightCard(hdc, cardLoc[goodCard], 1);
-        ++nCorrect;
-        SetFGColor(hdc, 15);
-        char msg[256];
-        GetCongratString(msg, problemNumber, rand() % 2 == 1);
-        EraseBackdrop(hdc, &eraseBox);
-        PrintToBox(hdc, msg, &praiseBox, 0);
-        RexoTalk(talk);
-        RightWrongFX(1);
+    if (card == goodCard + 1) {
+        PraiseAnswer(hdc, goodCard, eraseBox);
     } else {
-        HighLightCard(hdc, cardLoc[gChoice - 1], 4);
-        RightWrongFX(0);
-        IconsWithFocus(hdc, 0x2212, 3, 7, 10, -9);
-        WaitWithPage(hWnd, &hdc);
-        if (gChoice == gExitButton) return;
-        GrabDCData(hWnd, &hdc);
-        SetupIcons(hdc, 0x1111);
-        if (gChoice == 1) {
+        HighLightCard(hdc, cardLoc[card - 1], 4);
+        const int help = OfferHelp(hWnd, &hdc);
+        if (!help) return;
+        if (help == 1) {
             EraseBackdrop(hdc, &eraseBox);
             Demonstrate(hdc);
             TimedDelay(330 * speedFactor);
         }
         TurnOverBadCards(hdc, goodCard, 1);
     }
-
-    ++nTried;
     SetFGColor(hdc, oldFG);
-    if (problemNumber == N_PROBLEMS - 1) IconsWithFocus(hdc, 0x1112, 1, -9);
-    else IconsWithFocus(hdc, 0x1122, 2, 8, -9);
-    WaitWithPage(hWnd, &hdc);
+    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1);
     if (gChoice == gExitButton) return;
+    // the bars below the number cards go with the problem
     GrabDCData(hWnd, &hdc);
     EraseBackdrop(hdc, &eraseArea);
-    EraseBackdrop(hdc, &problemPoint);
     StashDCData(hWnd, &hdc);
 }
 
 static void LoadPictures(HDC hdc) {
     char name[STRING_BUFFER_SIZE];
-    GetIndCString(name, FILE_LIST, CARD_PICTURE_ITEM);
-    PCXtoPicData(hdc, name, NULL, &backingPicData, TRUE);
-    PCXtoPicData(hdc, "ICONS.PCX", NULL, &IconPicData, TRUE);
+    gWhichAnimation = operationMascot[(gActivity - 1) & 3];
+    GetIndCString(name, PICTURE_LIST, FIRST_MASCOT_ITEM + gWhichAnimation);
+    LoadBoardPictures(hdc, name);
     GetIndCString(name, PICTURE_LIST, DIGITS_ITEM);
     PCXtoPicData(hdc, name, NULL, &digitPicData, FALSE);
     PCXtoPicData(hdc, "BEADS.PCX", NULL, &beadPicData, TRUE);
     ArrowBitmap = LoadBitmap(ghInstance, "ARROW");
-    gWhichAnimation = operationMascot[(gActivity - 1) & 3];
-    GetIndCString(name, PICTURE_LIST, FIRST_MASCOT_ITEM + gWhichAnimation);
-    PCXtoPicData(hdc, name, NULL, &animPicData, TRUE);
-}
-
-static void FreePictures(void) {
-    FreePicData(&backingPicData);
-    FreePicData(&IconPicData);
-    FreePicData(&digitPicData);
-    FreePicData(&beadPicData);
-    FreePicData(&animPicData);
-    if (ArrowBitmap) DeleteObject(ArrowBitmap);
-    ArrowBitmap = 0;
 }
 
 void DoModule2a(void) {
@@ -320,28 +264,21 @@ void DoModule2a(void) {
     LoadPictures(hdc);
     SwitchScreen(hdc, BOARD_PICTURE, 0, BOARD_RECTS);
     SelectFont(hdc, lfont);
-    RECT *const areas[11] = {&promptArea, &animRect, &problemPoint, &squareArea, &hlpRect,  &lmtRect,
-                             &shwRect,    &nxtRect,  &mnuRect,      &ansRect,    &eraseArea};
-    for (int k = 0; k < 11; ++k) GetRect(k + 1, areas[k]);
-
-    gExitButton = 9;
-    problemNumber = 0;
+    ReadBoardRects(&squareArea);
+    GetRect(11, &eraseArea);
     gen_problems();
     SetCardLoc(0);
     nCorrect = nTried = 0;
-    while (gChoice != gExitButton) {
-        SetBkMode(hdc, TRANSPARENT);
-        ShowHeader(hdc);
-        StashDCData(theWindow, &hdc);
-        Present1(theWindow);
-        if (++problemNumber == N_PROBLEMS) gChoice = static_cast<short>(gExitButton);
-        GrabDCData(theWindow, &hdc);
-    }
+    PlayProblems(&hdc, N_PROBLEMS, ShowHeader, Present1);
+
     ReleaseDC(theWindow, hdc);
     gAnimationProc = NULL;
     gUpdateProc = NULL;
-    FreePictures();
-
+    LPPICDATA const pictures[] = {&backingPicData, &IconPicData, &digitPicData, &beadPicData, &animPicData};
+    for (LPPICDATA picture : pictures) FreePicData(picture);
+    DeleteObject(ArrowBitmap);
+    ArrowBitmap = 0;
+    // one score for each operation, whatever its range
     UpdateStudentScore(studentNumber, 2, gActivity, nCorrect, nTried);
     hdc = GetDC(theWindow);
     SwitchScreen(hdc, MENU_PICTURE, -1, 0);
