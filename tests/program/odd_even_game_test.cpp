@@ -105,4 +105,25 @@ TEST_F(OddEvenGame, MenuAfterAWrongAnswerCountsNothing) {
     EXPECT_EQ(Score(), std::make_pair(0, 0));
 }
 
+// Answer turns the wrong card over after a pause of 330 ms a speed step;
+// at No Delay without one.
+TEST_F(OddEvenGame, TheWrongCardTurnsAfterAPauseScaledBySpeed) {
+    for (int speed : {2, 1, 0}) {
+        speedFactor = speed;
+        srand(9);
+        DWORD asked = 0, turned = 0;
+        GameDriver driver([&](Wait wait) {
+            switch (wait) {
+            case gametest::kCards: return 2 - RightCard(problemNumber);
+            case gametest::kHelp: asked = GetTickCount(); return 2; // Answer
+            default: turned = GetTickCount(); return 2;             // Menu
+            }
+        });
+        DoModule1c();
+        const DWORD took = turned - asked;
+        EXPECT_GE(took, 330u * speed) << "speed " << speed;
+        EXPECT_LT(took, 330u * speed + 100) << "speed " << speed;
+    }
+}
+
 } // namespace
