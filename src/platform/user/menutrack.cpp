@@ -264,142 +264,157 @@ int menuBarItemAt(HWND frameH, POINT screenPt) {
     return -1;
 }
 
-LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
+namespace {
+
+// The state of one tracking loop, beside the selection kept in t.
+struct Loop {
+    int count = 0; // titles on the bar
+    bool mouseMode = false;
+    bool buttonHeldSinceOpen = false;
+    bool done = false;
+    UINT chosen = 0;
+};
+
+bool usableInPopup(int i) {
+    MenuItem *it = popupItem(i);
+    return it && !(it->flags & MF_SEPARATOR);
+}
+
+void choose(Loop &loop, int index) {
+    MenuItem *item = popupItem(index);
+    if (item && itemEnabled(item[0]) && !item->sub) loop.chosen = item->id;
+    loop.done = true;
+}
+
+// Opens the bar as the call asked: at the title under the pointer, at the
+// title of a mnemonic, or on the first title without its popup. False when
+// there is nothing to track.
+bool startTracking(HWND frameH, bool byMouse, POINT pt, int mnemonic, Loop &loop) {
     Window *f = find(frameH);
-    if (!f || !findMenu(f->menu) || t.frame) return 0;
+    if (!f || !findMenu(f->menu) || t.frame) return false;
     t = Tracking{};
     t.frame = frameH;
     t.bar = f->menu;
-    int count = static_cast<int>(findMenu(t.bar)->items.size());
-    if (count == 0) {
+    loop.count = static_cast<int>(findMenu(t.bar)->items.size());
+    if (loop.count == 0) {
         t = Tracking{};
-        return 0;
+        return false;
     }
     SendMessage(frameH, WM_INITMENU, static_cast<WPARAM>(handleValue(t.bar)), 0);
-
-    bool mouseMode = byMouse;
-    if (byMouse) {
-        int i = menuBarItemAt(frameH, pt);
+    loop.mouseMode = loop.buttonHeldSinceOpen = byMouse;
+    if (byMouse || mnemonic) {
+        int i = byMouse ? menuBarItemAt(frameH, pt) : findMnemonic(t.bar, mnemonic);
         if (i < 0) {
             t = Tracking{};
             SendMessage(frameH, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-            return 0;
+            return false;
         }
-        setBar(i, true, false);
-    } else if (mnemonic) {
-        int i = findMnemonic(t.bar, mnemonic);
-        if (i < 0) {
-            t = Tracking{};
-            SendMessage(frameH, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
-            return 0;
-        }
-        setBar(i, true, true);
+        setBar(i, true, !byMouse);
     } else {
         setBar(0, false, false);
     }
+    return true;
+}
 
-    UINT chosen = 0;
-    bool done = false, requeueQuit = false;
-    bool buttonHeldSinceOpen = byMouse;
+void onMouseMove(Loop &loop, POINT sp) {
+    int b = menuBarItemAt(t.frame, sp);
+    if (b >= 0 && b != t.barSel && (t.popup || loop.mouseMode)) setBar(b, true, false);
+    int p = popupItemAt(sp);
+    if (p >= 0 && (!popupItem(p) || !(popupItem(p)->flags & MF_SEPARATOR))) setPopupSel(p);
+    else if (p == -1 || (p == -2 && loop.mouseMode && loop.buttonHeldSinceOpen)) setPopupSel(-1);
+}
+
+void onButtonDown(Loop &loop, POINT sp) {
+    int b = menuBarItemAt(t.frame, sp);
+    int p = popupItemAt(sp);
+    loop.mouseMode = true;
+    loop.buttonHeldSinceOpen = true;
+    if (b >= 0) {
+        if (b == t.barSel && t.popup) loop.done = true; // a second click on the open title closes
+        else setBar(b, true, false);
+    } else if (p >= 0) {
+        if (usableInPopup(p)) setPopupSel(p);
+    } else if (p == -2) {
+        loop.done = true;
+    }
+}
+
+void onButtonUp(Loop &loop, POINT sp) {
+    loop.buttonHeldSinceOpen = false;
+    int p = popupItemAt(sp);
+    if (p >= 0 && usableInPopup(p)) choose(loop, p);
+}
+
+void onKeyDown(Loop &loop, WPARAM key) {
+    loop.mouseMode = false;
+    switch (key) {
+    case VK_ESCAPE:
+        if (t.popup) setBar(t.barSel, false, false);
+        else loop.done = true;
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        setBar(step(t.barSel, key == VK_LEFT ? -1 : 1, loop.count, [](int) { return true; }), t.popup != nullptr, true);
+        break;
+    case VK_DOWN:
+    case VK_UP:
+        if (!t.popup) setBar(t.barSel, true, true);
+        else {
+            Menu *pm = findMenu(t.popupMenu);
+            int n = pm ? static_cast<int>(pm->items.size()) : 0;
+            if (n)
+                setPopupSel(step(t.popupSel < 0 ? (key == VK_DOWN ? -1 : 0) : t.popupSel, key == VK_DOWN ? 1 : -1, n,
+                                 usableInPopup));
+        }
+        break;
+    case VK_RETURN:
+        if (!t.popup) setBar(t.barSel, true, true);
+        else if (t.popupSel >= 0) choose(loop, t.popupSel);
+        break;
+    case VK_MENU:
+    case VK_F10: loop.done = true; break;
+    default: break;
+    }
+}
+
+void onChar(Loop &loop, int c) {
+    if (c == 27 || c == 13) return; // answered by the key itself
+    if (t.popup) {
+        int i = findMnemonic(t.popupMenu, c);
+        if (i >= 0) choose(loop, i);
+    } else {
+        int i = findMnemonic(t.bar, c);
+        if (i >= 0) setBar(i, true, true);
+    }
+}
+
+} // namespace
+
+LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
+    Loop loop;
+    if (!startTracking(frameH, byMouse, pt, mnemonic, loop)) return 0;
+    bool requeueQuit = false;
     int quitCode = 0;
-    auto choose = [&](int index) {
-        MenuItem *item = popupItem(index);
-        if (item && itemEnabled(item[0]) && !item->sub) chosen = item->id;
-        done = true;
-    };
-    auto usableInPopup = [&](int i) {
-        MenuItem *it = popupItem(i);
-        return it && !(it->flags & MF_SEPARATOR);
-    };
-    while (!done) {
+    while (!loop.done) {
         MSG msg;
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             requeueQuit = true;
             quitCode = msg.wParam;
             break;
         }
-        POINT sp = msg.pt;
         switch (msg.message) {
         case WM_MOUSEMOVE:
-        case WM_NCMOUSEMOVE: {
-            int b = menuBarItemAt(frameH, sp);
-            if (b >= 0 && b != t.barSel && (t.popup || mouseMode)) setBar(b, true, false);
-            int p = popupItemAt(sp);
-            if (p >= 0 && (!popupItem(p) || !(popupItem(p)->flags & MF_SEPARATOR))) setPopupSel(p);
-            else if (p == -1 || (p == -2 && mouseMode && buttonHeldSinceOpen)) setPopupSel(-1);
-            break;
-        }
+        case WM_NCMOUSEMOVE: onMouseMove(loop, msg.pt); break;
         case WM_LBUTTONDOWN:
         case WM_NCLBUTTONDOWN:
-        case WM_RBUTTONDOWN: {
-            int b = menuBarItemAt(frameH, sp);
-            int p = popupItemAt(sp);
-            mouseMode = true;
-            buttonHeldSinceOpen = true;
-            if (b >= 0) {
-                if (b == t.barSel && t.popup) done = true; // a second click on the open title closes
-                else setBar(b, true, false);
-            } else if (p >= 0) {
-                if (usableInPopup(p)) setPopupSel(p);
-            } else if (p == -2) {
-                done = true;
-            }
-            break;
-        }
+        case WM_RBUTTONDOWN: onButtonDown(loop, msg.pt); break;
         case WM_LBUTTONUP:
         case WM_NCLBUTTONUP:
-        case WM_RBUTTONUP: {
-            buttonHeldSinceOpen = false;
-            int p = popupItemAt(sp);
-            if (p >= 0 && usableInPopup(p)) choose(p);
-            break;
-        }
+        case WM_RBUTTONUP: onButtonUp(loop, msg.pt); break;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            mouseMode = false;
-            switch (msg.wParam) {
-            case VK_ESCAPE:
-                if (t.popup) setBar(t.barSel, false, false);
-                else done = true;
-                break;
-            case VK_LEFT:
-            case VK_RIGHT:
-                setBar(step(t.barSel, msg.wParam == VK_LEFT ? -1 : 1, count, [](int) { return true; }),
-                       t.popup != nullptr, true);
-                break;
-            case VK_DOWN:
-            case VK_UP:
-                if (!t.popup) setBar(t.barSel, true, true);
-                else {
-                    Menu *pm = findMenu(t.popupMenu);
-                    int n = pm ? static_cast<int>(pm->items.size()) : 0;
-                    if (n)
-                        setPopupSel(step(t.popupSel < 0 ? (msg.wParam == VK_DOWN ? -1 : 0) : t.popupSel,
-                                         msg.wParam == VK_DOWN ? 1 : -1, n, usableInPopup));
-                }
-                break;
-            case VK_RETURN:
-                if (!t.popup) setBar(t.barSel, true, true);
-                else if (t.popupSel >= 0) choose(t.popupSel);
-                break;
-            case VK_MENU:
-            case VK_F10: done = true; break;
-            default: break;
-            }
-            break;
+        case WM_SYSKEYDOWN: onKeyDown(loop, msg.wParam); break;
         case WM_CHAR:
-        case WM_SYSCHAR: {
-            int c = msg.wParam;
-            if (c == 27 || c == 13) break; // answered by the key itself
-            if (t.popup) {
-                int i = findMnemonic(t.popupMenu, c);
-                if (i >= 0) choose(i);
-            } else {
-                int i = findMnemonic(t.bar, c);
-                if (i >= 0) setBar(i, true, true);
-            }
-            break;
-        }
+        case WM_SYSCHAR: onChar(loop, msg.wParam); break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_LBUTTONDBLCLK: break;
@@ -412,7 +427,7 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
     t = Tracking{};
     SendMessage(frameH, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     if (requeueQuit) PostQuitMessage(quitCode);
-    else if (chosen) PostMessage(frameH, WM_COMMAND, static_cast<WPARAM>(chosen), 0);
+    else if (loop.chosen) PostMessage(frameH, WM_COMMAND, static_cast<WPARAM>(loop.chosen), 0);
     return 0;
 }
 
