@@ -197,132 +197,134 @@ void *LockedBlock(HGLOBAL *h, DWORD size) {
     return *h ? GlobalLock(*h) : nullptr;
 }
 
-} // namespace
+// The picture's colours, as CreatePalette takes them.
+struct PCXPALETTE {
+    WORD palVersion, palNumEntries;
+    PALETTEENTRY entries[256];
+};
 
-void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData, BOOL createMask) {
-    SetCursor(LoadCursor(NULL, IDC_WAIT));
-    lpPicData->hPicBitmap = 0;
-    lpPicData->hMaskBitmap = 0;
-    LOADSTATE ls;
+// The colours and the size of the encoded rows.
+struct PCXLAYOUT {
+    int nColors;
+    int planeBytes; // bytes of one plane of a row
+    int rowBytes;   // bytes of a whole row, all planes
+    PCXPALETTE pal;
+};
 
-    char path[STRING_BUFFER_SIZE];
-    GetIndCString(path, 2000, 1 + gDiskBased);
-    lstrcpyn(path + lstrlen(path), fileName, STRING_BUFFER_SIZE - lstrlen(path));
-
+// Reads the header and the picture's size; leaves the file's length.
+bool ReadHeader(HFILE hf, PCXHEADER *header, LONG *fileSize, PCXIMAGE &img) {
     BYTE raw[kHeaderSize];
-    PCXHEADER header;
-    PCXIMAGE img = {};
-    int nColors = 0;
-    struct {
-        WORD palVersion, palNumEntries;
-        PALETTEENTRY entries[256];
-    } pal = {};
-    LONG fileSize = 0;
-    int rowBytes = 0, planeBytes = 0;
-    DWORD imageSize = 0, dibHeaderSize = 0;
-    BYTE *block = nullptr, *chunk = nullptr;
-    PCXREADER rd = {};
+    if (_lread(hf, raw, kHeaderSize) != static_cast<UINT>(kHeaderSize)) return false;
+    ParseHeader(raw, header);
+    *fileSize = _llseek(hf, 0, 2);
+    if (*fileSize <= kHeaderSize) return false; // no picture data
+    img.width = header->rightX - header->leftX + 1;
+    img.height = header->bottomY - header->topY + 1;
+    img.depth = header->cBitsPerPixel * header->cNPlanes;
+    return img.width > 0 && img.height > 0;
+}
 
-    ls.hf = _lopen(path, READ);
-    if (ls.hf == HFILE_ERROR) goto failure;
-    if (_lread(ls.hf, raw, kHeaderSize) != static_cast<UINT>(kHeaderSize)) goto failure;
-    ParseHeader(raw, &header);
-    fileSize = _llseek(ls.hf, 0, 2);
-    if (fileSize <= kHeaderSize) goto failure; // no picture data
-
-    img.width = header.rightX - header.leftX + 1;
-    img.height = header.bottomY - header.topY + 1;
-    img.depth = header.cBitsPerPixel * header.cNPlanes;
-    if (img.width <= 0 || img.height <= 0) goto failure;
-
+// The colours by depth (those of 256 at the end of the file) and the rows'
+// layout; leaves the file at the first row.
+bool ReadPalette(HFILE hf, const PCXHEADER &header, LONG fileSize, PCXIMAGE &img, PCXLAYOUT &layout) {
+    PALETTEENTRY *entries = layout.pal.entries;
+    layout.planeBytes = header.bytesPerRow;
+    layout.rowBytes = layout.planeBytes;
     switch (img.depth) {
     case 8: {
-        nColors = 256;
+        layout.nColors = 256;
         BYTE rgb[kPaletteSize];
-        if (fileSize < kPaletteSize || _llseek(ls.hf, fileSize - kPaletteSize, 0) < 0 ||
-            _lread(ls.hf, rgb, kPaletteSize) != static_cast<UINT>(kPaletteSize))
-            goto failure;
-        for (int i = 0; i < nColors; ++i) pal.entries[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
+        if (fileSize < kPaletteSize || _llseek(hf, fileSize - kPaletteSize, 0) < 0 ||
+            _lread(hf, rgb, kPaletteSize) != static_cast<UINT>(kPaletteSize))
+            return false;
+        for (int i = 0; i < layout.nColors; ++i) entries[i] = {rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
         img.rowLen = (img.width * 8 + 31) / 32 * 4;
-        planeBytes = header.bytesPerRow;
-        rowBytes = planeBytes;
         break;
     }
     case 4:
-        nColors = 16;
-        for (int i = 0; i < nColors; ++i) {
+        layout.nColors = 16;
+        for (int i = 0; i < layout.nColors; ++i) {
             const BYTE *c = header.cInternalPalette + 3 * i;
-            pal.entries[i] = {c[0], c[1], c[2], 0};
+            entries[i] = {c[0], c[1], c[2], 0};
         }
         img.rowLen = (img.width * 4 + 31) / 32 * 4;
-        planeBytes = header.bytesPerRow;
-        rowBytes = 4 * planeBytes;
+        layout.rowBytes = 4 * layout.planeBytes;
         break;
     case 1:
-        nColors = 2;
-        pal.entries[0] = {0, 0, 0, 0};
-        pal.entries[1] = {255, 255, 255, 0};
+        layout.nColors = 2;
+        entries[0] = {0, 0, 0, 0};
+        entries[1] = {255, 255, 255, 0};
         img.rowLen = (img.width + 15) / 16 * 2;
-        planeBytes = header.bytesPerRow;
-        rowBytes = planeBytes;
         break;
-    default: goto failure;
+    default: return false;
     }
     // A row must fit the row buffer and hold every pixel of the picture.
-    if (rowBytes > kRowBufferSize || planeBytes < (img.depth == 8 ? img.width : (img.width + 7) / 8)) goto failure;
-    if (_llseek(ls.hf, kHeaderSize, 0) != kHeaderSize) goto failure;
+    if (layout.rowBytes > kRowBufferSize || layout.planeBytes < (img.depth == 8 ? img.width : (img.width + 7) / 8))
+        return false;
+    return _llseek(hf, kHeaderSize, 0) == kHeaderSize;
+}
 
+// The image block (a bitmap header with the colours, then the rows) and the
+// mask; null when the picture is too large or there is no memory.
+BYTE *AllocateImage(LOADSTATE &ls, PCXIMAGE &img, const PCXLAYOUT &layout, BOOL createMask) {
     img.maskRowLen = (img.width + 15) / 16 * 2;
-    imageSize = static_cast<DWORD>(img.height) * img.rowLen;
-    if (imageSize > kMaxImageBytes) goto failure;
-    dibHeaderSize = sizeof(BITMAPINFOHEADER) + nColors * sizeof(RGBQUAD);
-    block = static_cast<BYTE *>(LockedBlock(&ls.hImage, dibHeaderSize + imageSize));
-    if (!block) goto failure;
+    DWORD imageSize = static_cast<DWORD>(img.height) * img.rowLen;
+    if (imageSize > kMaxImageBytes) return nullptr;
+    DWORD dibHeaderSize = sizeof(BITMAPINFOHEADER) + layout.nColors * sizeof(RGBQUAD);
+    BYTE *block = static_cast<BYTE *>(LockedBlock(&ls.hImage, dibHeaderSize + imageSize));
+    if (!block) return nullptr;
     if (createMask) {
         img.mask = static_cast<BYTE *>(LockedBlock(&ls.hMask, static_cast<DWORD>(img.height) * img.maskRowLen));
-        if (!img.mask) goto failure;
+        if (!img.mask) return nullptr;
     }
     img.bits = block + dibHeaderSize;
-    img.blackPixel = FindBlackPixel(pal.entries, nColors);
+    img.blackPixel = FindBlackPixel(layout.pal.entries, layout.nColors);
 
-    {
-        BITMAPINFOHEADER *bih = reinterpret_cast<BITMAPINFOHEADER *>(block);
-        bih->biSize = sizeof(BITMAPINFOHEADER);
-        bih->biWidth = img.width;
-        bih->biHeight = img.height;
-        bih->biPlanes = 1;
-        bih->biBitCount = static_cast<WORD>(img.depth);
-        RGBQUAD *colors = reinterpret_cast<RGBQUAD *>(block + sizeof(BITMAPINFOHEADER));
-        for (int i = 0; i < nColors; ++i)
-            colors[i] = {pal.entries[i].peBlue, pal.entries[i].peGreen, pal.entries[i].peRed, 0};
-    }
-    pal.palVersion = 0x300;
-    pal.palNumEntries = static_cast<WORD>(nColors);
+    BITMAPINFOHEADER *bih = reinterpret_cast<BITMAPINFOHEADER *>(block);
+    bih->biSize = sizeof(BITMAPINFOHEADER);
+    bih->biWidth = img.width;
+    bih->biHeight = img.height;
+    bih->biPlanes = 1;
+    bih->biBitCount = static_cast<WORD>(img.depth);
+    RGBQUAD *colors = reinterpret_cast<RGBQUAD *>(block + sizeof(BITMAPINFOHEADER));
+    const PALETTEENTRY *entries = layout.pal.entries;
+    for (int i = 0; i < layout.nColors; ++i) colors[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    return block;
+}
+
+// Makes the picture's palette the caller's (replacing the one it held) or
+// selects the program's own.
+void SelectPicturePalette(HDC hdc, PCXLAYOUT &layout, HPALETTE *phPalette) {
+    layout.pal.palVersion = 0x300;
+    layout.pal.palNumEntries = static_cast<WORD>(layout.nColors);
     if (phPalette) {
         if (*phPalette) DeleteObject(*phPalette);
-        *phPalette = CreatePalette(reinterpret_cast<const LOGPALETTE *>(&pal));
+        *phPalette = CreatePalette(reinterpret_cast<const LOGPALETTE *>(&layout.pal));
         SelectPalette(hdc, *phPalette, FALSE);
     } else if (ghPalette) {
         SelectPalette(hdc, ghPalette, FALSE);
     }
     RealizePalette(hdc);
+}
 
+// Decodes every row into the image (and mask), reading the file in chunks.
+bool ReadRows(LOADSTATE &ls, LONG fileSize, PCXIMAGE &img, const PCXLAYOUT &layout) {
+    PCXREADER rd = {};
     rd.hf = ls.hf;
     rd.remaining = fileSize > kHeaderSize ? static_cast<DWORD>(fileSize - kHeaderSize) : 0;
     rd.capacity = fileSize < static_cast<LONG>(kChunkSize) ? static_cast<UINT>(fileSize) : kChunkSize;
-    chunk = rd.capacity ? static_cast<BYTE *>(LockedBlock(&ls.hChunk, rd.capacity)) : nullptr;
-    if (!chunk) goto failure;
-    rd.chunk = chunk;
-    if (!ReadChunk(&rd)) goto failure;
-
-    {
-        BYTE row[kRowBufferSize];
-        for (int y = 0; y < img.height; ++y) {
-            DecodeRow(&rd, row, rowBytes);
-            StoreRow(img, row, planeBytes, y);
-        }
+    rd.chunk = rd.capacity ? static_cast<BYTE *>(LockedBlock(&ls.hChunk, rd.capacity)) : nullptr;
+    if (!rd.chunk || !ReadChunk(&rd)) return false;
+    BYTE row[kRowBufferSize];
+    for (int y = 0; y < img.height; ++y) {
+        DecodeRow(&rd, row, layout.rowBytes);
+        StoreRow(img, row, layout.planeBytes, y);
     }
+    return true;
+}
 
+// The image and mask bitmaps; false (with none kept) when one cannot be made.
+bool MakeBitmaps(HDC hdc, const PCXIMAGE &img, const BYTE *block, LPPICDATA lpPicData) {
     if (img.mask) lpPicData->hMaskBitmap = CreateBitmap(img.width, img.height, 1, 1, img.mask);
     if (img.depth == 1) lpPicData->hPicBitmap = CreateBitmap(img.width, img.height, 1, 1, img.bits);
     else
@@ -330,15 +332,39 @@ void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPic
                                                img.bits, reinterpret_cast<const BITMAPINFO *>(block), DIB_RGB_COLORS);
     if (!lpPicData->hPicBitmap || (img.mask && !lpPicData->hMaskBitmap)) {
         FreePicData(lpPicData);
-        goto failure;
+        return false;
     }
-    ReleaseLoad(ls);
-    SetCursor(LoadCursor(NULL, IDC_ARROW));
-    return;
+    return true;
+}
 
-failure:
+} // namespace
+
+void PCXtoPicData(HDC hdc, LPCSTR fileName, HPALETTE *phPalette, LPPICDATA lpPicData, BOOL createMask) {
+    SetCursor(LoadCursor(NULL, IDC_WAIT));
+    lpPicData->hPicBitmap = 0;
+    lpPicData->hMaskBitmap = 0;
+
+    char path[STRING_BUFFER_SIZE];
+    GetIndCString(path, 2000, 1 + gDiskBased);
+    lstrcpyn(path + lstrlen(path), fileName, STRING_BUFFER_SIZE - lstrlen(path));
+
+    LOADSTATE ls;
+    PCXHEADER header;
+    PCXIMAGE img = {};
+    PCXLAYOUT layout = {};
+    LONG fileSize = 0;
+    BYTE *block = nullptr;
+    ls.hf = _lopen(path, READ);
+    bool loaded = ls.hf != HFILE_ERROR && ReadHeader(ls.hf, &header, &fileSize, img) &&
+                  ReadPalette(ls.hf, header, fileSize, img, layout) &&
+                  (block = AllocateImage(ls, img, layout, createMask)) != nullptr;
+    if (loaded) {
+        SelectPicturePalette(hdc, layout, phPalette);
+        loaded = ReadRows(ls, fileSize, img, layout) && MakeBitmaps(hdc, img, block, lpPicData);
+    }
     SetCursor(LoadCursor(NULL, IDC_ARROW));
     ReleaseLoad(ls);
+    if (loaded) return;
     if (phPalette && *phPalette) {
         SelectPalette(hdc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
         DeleteObject(*phPalette);
