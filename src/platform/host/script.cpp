@@ -48,6 +48,105 @@ int keyCodeOfName(const std::string &name) {
     return 0;
 }
 
+namespace {
+
+// A script line cut into its command word, its words after it, and the
+// text after the command word as it stands.
+struct ScriptLine {
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;
+};
+
+bool needArgs(const ScriptLine &l, size_t n, std::string &error) {
+    if (l.args.size() == n) return true;
+    error = "'" + l.verb + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+    return false;
+}
+
+bool parseWait(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    long long ms = 0;
+    if (!needArgs(l, 1, error)) return false;
+    if (!parseInt(l.args[0], 0, 100000000, ms)) {
+        error = "'wait' takes milliseconds";
+        return false;
+    }
+    cmd.kind = ScriptCommand::Wait;
+    cmd.ms = static_cast<uint64_t>(ms);
+    return true;
+}
+
+// move, click and dblclick: a point on the screen.
+bool parsePointer(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    if (!needArgs(l, 2, error)) return false;
+    long long x = 0, y = 0;
+    if (!parseInt(l.args[0], 0, 639, x) || !parseInt(l.args[1], 0, 479, y)) {
+        error = "coordinates must be within the 640 by 480 screen";
+        return false;
+    }
+    cmd.x = static_cast<int>(x);
+    cmd.y = static_cast<int>(y);
+    cmd.kind = l.verb == "move"    ? ScriptCommand::Move
+               : l.verb == "click" ? ScriptCommand::Click
+                                   : ScriptCommand::DoubleClick;
+    return true;
+}
+
+// A key name with modifier prefixes: ALT+, SHIFT+, CTRL+.
+bool parseKey(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    if (!needArgs(l, 1, error)) return false;
+    std::string name = l.args[0];
+    for (;;) {
+        std::string u = upper(name);
+        if (u.rfind("ALT+", 0) == 0) cmd.key.alt = true;
+        else if (u.rfind("SHIFT+", 0) == 0) cmd.key.shift = true;
+        else if (u.rfind("CTRL+", 0) == 0) cmd.key.ctrl = true;
+        else break;
+        name = name.substr(name.find('+') + 1);
+    }
+    cmd.key.vk = keyCodeOfName(name);
+    if (cmd.key.vk == 0) {
+        error = "unknown key '" + l.args[0] + "'";
+        return false;
+    }
+    if (name.size() == 1) cmd.text = name;
+    else if (cmd.key.vk == VK_SPACE) cmd.text = " ";
+    cmd.kind = ScriptCommand::Key;
+    return true;
+}
+
+bool parseType(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    cmd.kind = ScriptCommand::Type;
+    cmd.text = l.rest;
+    if (!cmd.text.empty()) return true;
+    error = "'type' needs text";
+    return false;
+}
+
+bool parseShot(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    if (!needArgs(l, 1, error)) return false;
+    cmd.kind = ScriptCommand::Shot;
+    cmd.text = l.args[0];
+    return true;
+}
+
+bool parseClose(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+    if (!needArgs(l, 0, error)) return false;
+    cmd.kind = ScriptCommand::Close;
+    return true;
+}
+
+struct Verb {
+    const char *name;
+    bool (*parse)(const ScriptLine &, ScriptCommand &, std::string &);
+};
+const Verb kVerbs[] = {
+    {"wait", parseWait}, {"move", parsePointer}, {"click", parsePointer}, {"dblclick", parsePointer},
+    {"key", parseKey},   {"type", parseType},    {"shot", parseShot},     {"close", parseClose},
+};
+
+} // namespace
+
 std::optional<ScriptCommand> parseScriptLine(const std::string &raw, std::string &error) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -56,83 +155,20 @@ std::optional<ScriptCommand> parseScriptLine(const std::string &raw, std::string
     if (start == std::string::npos || line[start] == '#') return cmd; // blank or comment
     line = line.substr(start);
 
+    ScriptLine l;
     std::istringstream in(line);
-    std::string verb;
-    in >> verb;
-    std::vector<std::string> args;
-    for (std::string a; in >> a;) args.push_back(a);
-    auto rest = [&]() {
-        size_t p = line.find(' ');
-        return p == std::string::npos ? std::string() : line.substr(p + 1);
-    };
-    auto needArgs = [&](size_t n) {
-        if (args.size() == n) return true;
-        error = "'" + verb + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
-        return false;
-    };
-    auto point = [&]() {
-        long long x = 0, y = 0;
-        if (!parseInt(args[0], 0, 639, x) || !parseInt(args[1], 0, 479, y)) {
-            error = "coordinates must be within the 640 by 480 screen";
-            return false;
-        }
-        cmd.x = static_cast<int>(x);
-        cmd.y = static_cast<int>(y);
-        return true;
-    };
+    in >> l.verb;
+    for (std::string a; in >> a;) l.args.push_back(a);
+    size_t space = line.find(' ');
+    if (space != std::string::npos) l.rest = line.substr(space + 1);
 
-    if (verb == "wait") {
-        long long ms = 0;
-        if (!needArgs(1)) return std::nullopt;
-        if (!parseInt(args[0], 0, 100000000, ms)) {
-            error = "'wait' takes milliseconds";
-            return std::nullopt;
-        }
-        cmd.kind = ScriptCommand::Wait;
-        cmd.ms = static_cast<uint64_t>(ms);
-    } else if (verb == "move" || verb == "click" || verb == "dblclick") {
-        if (!needArgs(2) || !point()) return std::nullopt;
-        cmd.kind = verb == "move"    ? ScriptCommand::Move
-                   : verb == "click" ? ScriptCommand::Click
-                                     : ScriptCommand::DoubleClick;
-    } else if (verb == "key") {
-        if (!needArgs(1)) return std::nullopt;
-        std::string name = args[0];
-        for (;;) { // modifier prefixes: ALT+, SHIFT+, CTRL+
-            std::string u = upper(name);
-            if (u.rfind("ALT+", 0) == 0) cmd.key.alt = true;
-            else if (u.rfind("SHIFT+", 0) == 0) cmd.key.shift = true;
-            else if (u.rfind("CTRL+", 0) == 0) cmd.key.ctrl = true;
-            else break;
-            name = name.substr(name.find('+') + 1);
-        }
-        cmd.key.vk = keyCodeOfName(name);
-        if (cmd.key.vk == 0) {
-            error = "unknown key '" + args[0] + "'";
-            return std::nullopt;
-        }
-        if (name.size() == 1) cmd.text = name;
-        else if (cmd.key.vk == VK_SPACE) cmd.text = " ";
-        cmd.kind = ScriptCommand::Key;
-    } else if (verb == "type") {
-        cmd.kind = ScriptCommand::Type;
-        cmd.text = rest();
-        if (cmd.text.empty()) {
-            error = "'type' needs text";
-            return std::nullopt;
-        }
-    } else if (verb == "shot") {
-        if (!needArgs(1)) return std::nullopt;
-        cmd.kind = ScriptCommand::Shot;
-        cmd.text = args[0];
-    } else if (verb == "close") {
-        if (!needArgs(0)) return std::nullopt;
-        cmd.kind = ScriptCommand::Close;
-    } else {
-        error = "unknown command '" + verb + "'";
-        return std::nullopt;
+    for (const Verb &v : kVerbs) {
+        if (l.verb != v.name) continue;
+        if (!v.parse(l, cmd, error)) return std::nullopt;
+        return cmd;
     }
-    return cmd;
+    error = "unknown command '" + l.verb + "'";
+    return std::nullopt;
 }
 
 } // namespace w16::host
