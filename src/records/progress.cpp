@@ -2,7 +2,6 @@
 
 #include "interact/focus.h"
 #include "interact/iconbar.h"
-#include "interact/miscutil.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"

@@ -1,7 +1,10 @@
-"""The progress report of the real program over students' files made for it:
-the student chosen by mouse in the name list is the record shown, whatever
-its place in the file; the guest of a new run shows no scores; Print waits
-again with the screen as it was; the Menu icon leaves. Arguments: the
+"""The progress report of the real program, by mouse. Over students' files
+made for it: the student chosen in the name list is the record shown,
+whatever its place in the file; the guest of a new run shows no scores;
+Print waits again with the screen as it was; the Menu icon leaves. After
+real games of Odd 'n Even, by the guest (nine right) and by a new student
+(one right of three, then Menu): the table is the one shown for a file
+holding those scores, and the student's file holds them. Arguments: the
 program, the data folder, a scratch folder."""
 import os
 import shutil
@@ -9,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
+import number_match as nm  # noqa: E402
 
 numbrook, data, work = sys.argv[1:4]
 NEUTRAL = (70, 72)
@@ -102,4 +106,80 @@ with game.Program(numbrook, data, os.path.join(work, "never"), "never") as p:
     p.close()
 assert guest == never, "the guest of a new run shows scores"
 assert guest != tables["alone"]
+
+ODD_N_EVEN = 3  # its item on the Number Match menu, and its activity number
+
+
+def fixture_table(name, pairs):
+    """The table the report shows for a student whose file holds pairs."""
+    students_file(os.path.join(work, name, "windows"), [record("Ann", pairs)])
+    with game.Program(numbrook, data, os.path.join(work, name), name) as p:
+        choose_first_name(p)
+        _, table, _, menu = report(p, name)
+        leave(p, menu)
+        p.close()
+    return table
+
+
+def odd_even_problem(p):
+    """The next problem: (board, cards, right card, wrong card). "Odd" is
+    the narrower label of the two answer cards."""
+    board = p.until(nm.full_board(3), "a problem with its cards")
+    cards = board.face_up_cards()
+    number = board.read_number(cards[0])
+    assert number in range(1, 10), f"no number on the target card ({board.path})"
+    widths = []
+    for card in cards[1:]:
+        xs = [x for x, _ in board.ink(card.rect, game.BLUE)]
+        widths.append(max(xs) - min(xs))
+    odd, even = (cards[1], cards[2]) if widths[0] < widths[1] else (cards[2], cards[1])
+    return (board, cards) + ((odd, even) if number % 2 else (even, odd))
+
+
+def back_to_main_menu(p):
+    p.choose_plate(5)  # Choose Another Activity
+    p.choose_plate(3)  # Return to Main Menu
+    p.move(NEUTRAL)
+    p.until(lambda s: len(s.plates()) == 6, "the main menu")
+
+
+# the guest, nine right
+with game.Program(numbrook, data, os.path.join(work, "guest-game"), "guest-game") as p:
+    p.start_as_guest()
+    nm.open_activity(p, ODD_N_EVEN)
+    for k in range(9):
+        board, cards, right, _ = odd_even_problem(p)
+        nm.answer(p, board, cards, right)
+        if k < 8:
+            nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+    nm.leave_by_menu(p, "score")
+    back_to_main_menu(p)
+    _, guest_game, _, menu = report(p, "guest-game")
+    leave(p, menu)
+    p.close()
+assert p.status == 0, f"the guest's game: exit code {p.status}"
+assert guest_game == fixture_table("nine", [(0, 0), (0, 0), (9, 9)]), "the guest's 9 of 9 is not what the report shows"
+
+# a new student, one right, two wrong, then Menu
+student_work = os.path.join(work, "student-game")
+with game.Program(numbrook, data, student_work, "student-game") as p:
+    nm.start_as_new_student(p, "Olive", "Even")
+    nm.open_activity(p, ODD_N_EVEN)
+    for k in range(3):
+        board, cards, right, wrong = odd_even_problem(p)
+        nm.answer(p, board, cards, right if k == 0 else wrong)
+        if k > 0:
+            nm.click_icon_until(p, "Answer", lambda s: nm.icon_active(s, "Next"))
+        if k < 2:
+            nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+    nm.leave_by_menu(p, "score")
+    back_to_main_menu(p)
+    _, student_game, _, menu = report(p, "student-game")
+    p.keep("report-after-games")
+    leave(p, menu)
+    p.close()
+assert p.status == 0, f"the student's game: exit code {p.status}"
+assert nm.scores(student_work, 0, ODD_N_EVEN) == (1, 3), f"stored {nm.scores(student_work, 0, ODD_N_EVEN)}"
+assert student_game == fixture_table("one-of-three", [(0, 0), (0, 0), (1, 3)]), \
+    "the student's 1 of 3 is not what the report shows"
 print("1 passed, 0 failed")
