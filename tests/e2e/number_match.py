@@ -97,6 +97,22 @@ def leave_by_menu(p, label):
     p.until(lambda s: len(s.plates()) == 5, "the Number Match menu")
 
 
+def odd_even_problem(p):
+    """The board of the next Odd 'n Even problem: (screen, cards, number, odd card, even card)."""
+    board = p.until(full_board(3), "a problem with its cards")
+    cards = board.face_up_cards()
+    assert len(cards) == 3 and cards[0].rect[1] < cards[1].rect[1], f"cards {cards}"
+    number = board.read_number(cards[0])
+    assert number in range(1, 10), f"no number on the target card ({board.path})"
+    # "Odd" is the narrower label
+    widths = []
+    for card in cards[1:]:
+        xs = [x for x, _ in board.ink(card.rect, game.BLUE)]
+        widths.append(max(xs) - min(xs))
+    odd, even = (cards[1], cards[2]) if widths[0] < widths[1] else (cards[2], cards[1])
+    return board, cards, number, odd, even
+
+
 def tall_ink(screen, rect, colour, height):
     """The bounds of the blots of colour in rect at least height high (big
     digits among text), or None."""

@@ -14,22 +14,6 @@ import number_match as nm  # noqa: E402
 numbrook, data, work = sys.argv[1:4]
 
 
-def problem(p):
-    """The board of the next problem: (screen, cards, number, odd card, even card)."""
-    board = p.until(nm.full_board(3), "a problem with its cards")
-    cards = board.face_up_cards()
-    assert len(cards) == 3 and cards[0].rect[1] < cards[1].rect[1], f"cards {cards}"
-    number = board.read_number(cards[0])
-    assert number in range(1, 10), f"no number on the target card ({board.path})"
-    # "Odd" is the narrower label
-    widths = []
-    for card in cards[1:]:
-        xs = [x for x, _ in board.ink(card.rect, game.BLUE)]
-        widths.append(max(xs) - min(xs))
-    odd, even = (cards[1], cards[2]) if widths[0] < widths[1] else (cards[2], cards[1])
-    return board, cards, number, odd, even
-
-
 def questions(trace):
     return [s for s in nm.sounds(trace, r"NB213[0-1]\d\.WAV")]
 
@@ -42,7 +26,7 @@ with game.Program(numbrook, data, work, "oddeven", ("--seed", "1013")) as p:
     # nine right answers
     asked = []
     for k in range(9):
-        board, cards, number, odd, even = problem(p)
+        board, cards, number, odd, even = nm.odd_even_problem(p)
         if k == 0:
             p.keep("problem")
         asked.append(number)
@@ -67,7 +51,7 @@ with game.Program(numbrook, data, work, "oddeven", ("--seed", "1013")) as p:
     demonstrated = []
     tried = 0
     while len(shown) < 2:
-        board, cards, number, odd, even = problem(p)
+        board, cards, number, odd, even = nm.odd_even_problem(p)
         nm.answer(p, board, cards, even if number % 2 else odd)
         tried += 1
         nm.click_icon_until(p, "Show", lambda s: not nm.icon_active(s, "Show"))
@@ -91,7 +75,7 @@ with game.Program(numbrook, data, work, "oddeven", ("--seed", "1013")) as p:
             shown[kind] = number
             p.keep(f"shown-{kind}")
         nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
-    board, cards, number, odd, even = problem(p)
+    board, cards, number, odd, even = nm.odd_even_problem(p)
     nm.answer(p, board, cards, even if number % 2 else odd)
     tried += 1
     nm.click_icon_until(p, "Answer", lambda s: nm.icon_active(s, "Next"))

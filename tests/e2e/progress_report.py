@@ -108,6 +108,7 @@ assert guest == never, "the guest of a new run shows scores"
 assert guest != tables["alone"]
 
 ODD_N_EVEN = 3  # its item on the Number Match menu, and its activity number
+SEED = ("--seed", "1013")  # the same games every run
 
 
 def fixture_table(name, pairs):
@@ -121,21 +122,6 @@ def fixture_table(name, pairs):
     return table
 
 
-def odd_even_problem(p):
-    """The next problem: (board, cards, right card, wrong card). "Odd" is
-    the narrower label of the two answer cards."""
-    board = p.until(nm.full_board(3), "a problem with its cards")
-    cards = board.face_up_cards()
-    number = board.read_number(cards[0])
-    assert number in range(1, 10), f"no number on the target card ({board.path})"
-    widths = []
-    for card in cards[1:]:
-        xs = [x for x, _ in board.ink(card.rect, game.BLUE)]
-        widths.append(max(xs) - min(xs))
-    odd, even = (cards[1], cards[2]) if widths[0] < widths[1] else (cards[2], cards[1])
-    return (board, cards) + ((odd, even) if number % 2 else (even, odd))
-
-
 def back_to_main_menu(p):
     p.choose_plate(5)  # Choose Another Activity
     p.choose_plate(3)  # Return to Main Menu
@@ -144,12 +130,12 @@ def back_to_main_menu(p):
 
 
 # the guest, nine right
-with game.Program(numbrook, data, os.path.join(work, "guest-game"), "guest-game") as p:
+with game.Program(numbrook, data, os.path.join(work, "guest-game"), "guest-game", SEED) as p:
     p.start_as_guest()
     nm.open_activity(p, ODD_N_EVEN)
     for k in range(9):
-        board, cards, right, _ = odd_even_problem(p)
-        nm.answer(p, board, cards, right)
+        board, cards, number, odd, even = nm.odd_even_problem(p)
+        nm.answer(p, board, cards, odd if number % 2 else even)
         if k < 8:
             nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
     nm.leave_by_menu(p, "score")
@@ -162,11 +148,12 @@ assert guest_game == fixture_table("nine", [(0, 0), (0, 0), (9, 9)]), "the guest
 
 # a new student, one right, two wrong, then Menu
 student_work = os.path.join(work, "student-game")
-with game.Program(numbrook, data, student_work, "student-game") as p:
+with game.Program(numbrook, data, student_work, "student-game", SEED) as p:
     nm.start_as_new_student(p, "Olive", "Even")
     nm.open_activity(p, ODD_N_EVEN)
     for k in range(3):
-        board, cards, right, wrong = odd_even_problem(p)
+        board, cards, number, odd, even = nm.odd_even_problem(p)
+        right, wrong = (odd, even) if number % 2 else (even, odd)
         nm.answer(p, board, cards, right if k == 0 else wrong)
         if k > 0:
             nm.click_icon_until(p, "Answer", lambda s: nm.icon_active(s, "Next"))
