@@ -223,9 +223,9 @@ static void Present1(HWND hWnd) {
     const int card = ChooseCard(hWnd, &hdc, cardLoc, N_CARDS, BOARD_RECTS);
     if (!card) return;
     SelectFont(hdc, mfont);
-    // the prompt goes, the number cards beside it stay
+    // the prompt goes, up to the first number card, which stays
     RECT eraseBox = promptBox;
-    eraseBox.right = eraseBox.left + 100;
+    eraseBox.right = squareArea.left;
     if (card == goodCard + 1) {
         PraiseAnswer(hdc, goodCard, eraseBox);
     } else {
