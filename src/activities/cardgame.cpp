@@ -35,6 +35,24 @@ void DrawCard(HDC hdc, LPCRECT at, int design) {
     DrawAnimMask(hdc, &dest, &backingPicData, &src);
 }
 
+void SetCardRow(RECT *cards, int nCards) {
+    const int hSpacing = (problemPoint.right - problemPoint.left - 300) / 4;
+    for (int i = 0; i < nCards; ++i) {
+        cards[i].left = problemPoint.left + hSpacing + i * (hSpacing + CARD_WIDTH);
+        cards[i].top = problemPoint.bottom - 133;
+        cards[i].right = cards[i].left + CARD_WIDTH;
+        cards[i].bottom = problemPoint.bottom - 5;
+    }
+}
+
+void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause) {
+    for (int i = 0; i < nCards; ++i) {
+        if (i == goodCard) continue;
+        DrawCard(hdc, &cards[i], design);
+        if (pause) TimedDelay(330 * speedFactor);
+    }
+}
+
 void StartIdleAnimation(void) {
     gAnimationStage = -1;
     gAnimationProc = LeftRexoAnimation;

@@ -15,6 +15,11 @@ void LoadBoardPictures(HDC hdc, LPCSTR mascot);
 // The blank face (design 0) or a card back (1 to 4) of the card picture,
 // drawn through its mask with its top-left corner at at's.
 void DrawCard(HDC hdc, LPCRECT at, int design);
+// Three cards in a row along the bottom of the problem area, evenly spaced.
+void SetCardRow(RECT *cards, int nCards);
+// Every card but goodCard turned face down with design, left to right, each
+// followed by a pause of 330 ms a speed step when pause is set.
+void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause);
 // The mascot's resting figure, and its idle moves during the next wait.
 void StartIdleAnimation(void);
 // Waits for one of the nCards cards or Menu; the board's list listNum is

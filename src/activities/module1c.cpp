@@ -136,11 +136,7 @@ static void ShowAnswer(HDC hdc, int desired, int) {
 }
 
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    for (int i = 0; i < N_CARDS; ++i) {
-        if (i == goodCard) continue;
-        DrawCard(hdc, &cardLoc[i], result[1]);
-        if (pause) TimedDelay(330 * speedFactor);
-    }
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause);
 }
 
 static void Present1(HWND hWnd) {

@@ -56,15 +56,7 @@ static void gen_problems(void) {
     }
 }
 
-static void SetCardLoc(int) {
-    const int hSpacing = (problemPoint.right - problemPoint.left - 300) / 4;
-    for (int i = 0; i < N_CARDS; ++i) {
-        cardLoc[i].left = problemPoint.left + hSpacing + i * (hSpacing + CARD_WIDTH);
-        cardLoc[i].top = problemPoint.bottom - 133;
-        cardLoc[i].right = cardLoc[i].left + CARD_WIDTH;
-        cardLoc[i].bottom = problemPoint.bottom - 5;
-    }
-}
+static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
 
@@ -258,11 +250,7 @@ static void ShowFractionName(HDC hdc, int whichCard, int howToShow) {
 }
 
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    for (int i = 0; i < N_CARDS; ++i) {
-        if (i == goodCard) continue;
-        DrawCard(hdc, &cardLoc[i], backing);
-        if (pause) TimedDelay(330 * speedFactor);
-    }
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, backing, pause);
 }
 
 static void Present2(HWND hWnd) {

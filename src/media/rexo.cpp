@@ -61,7 +61,7 @@ void ChooseNewAnimation(void) {
 void SetMouthAnimation(void) {
     gAnimInfo = mouthByMascot[gWhichAnimation & 3];
     gAnimInfo[FLAGS] &= ~BACKWARDS;
-    gAnimationStage = -1; // the mouth's first step draws its first frame
+    gAnimationStage = 0;
 }
 
 // Copies the figure cell of one bitmap of the sheet into build, then frame
@@ -76,12 +76,17 @@ static void BuildFigure(HDC build, HDC sheet, HBITMAP from, const short *seq, in
     SelectObject(sheet, old);
 }
 
+int AnimationFrame(void) {
+    if (!gAnimInfo) return -1;
+    const int n = FrameCount(gAnimInfo);
+    const int s = (gAnimInfo[FLAGS] & BACKWARDS) ? n - 1 - gAnimationStage : gAnimationStage;
+    return s < n ? s : -1;
+}
+
 LRESULT RexoAnimation(HWND hWnd, UINT, WPARAM, LPARAM) {
     const short *seq = gAnimInfo;
     if (!seq || !animPicData.hPicBitmap || !backdrop.hPicBitmap) return 0;
-    const int n = FrameCount(seq), w = seq[WIDTH], h = seq[HEIGHT];
-    int s = (seq[FLAGS] & BACKWARDS) ? n - 1 - gAnimationStage : gAnimationStage;
-    if (s >= n) s = -1;
+    const int w = seq[WIDTH], h = seq[HEIGHT], s = AnimationFrame();
 
     HDC hdc = GetDC(hWnd);
     HDC work = CreateCompatibleDC(hdc), build = CreateCompatibleDC(hdc), sheet = CreateCompatibleDC(hdc);

@@ -18,6 +18,8 @@ extern short greenEye[], greenEye2[], greenEye3[], greenMouth[], greenTail[], gr
 extern short yellowClose[], yellowWink[], yellowEyeTake[], yellowMouth[], yellowTail[], yellowRHand[], yellowLHand[];
 extern short blueEyeTake[], blueEye[], blueMouth[], blueTail[], blueRHand[], blueLHand[], blueFoot[];
 
+// The frame of gAnimInfo that gAnimationStage draws; -1 the resting figure.
+int AnimationFrame(void);
 // Draws the frame gAnimationStage of gAnimInfo over the clean backdrop.
 LRESULT RexoAnimation(HWND hWnd, UINT iMessage, WPARAM wParam, LPARAM lParam);
 // One step of the idle animation: the handler of gAnimationProc.

@@ -82,6 +82,13 @@ static void WaitForNextFrame(DWORD ms) {
     KillTimer(theWindow, MOUTH_TIMER);
 }
 
+// Where on the sheet the picture of the mouth's next step comes from.
+static void NextMouthPicture(int *x, int *y) {
+    const int s = AnimationFrame();
+    *x = s < 0 ? -1 : gAnimInfo[7 + 4 * s + 2];
+    *y = s < 0 ? -1 : gAnimInfo[7 + 4 * s + 3];
+}
+
 void RexoTalk(LPCSTR lpszWAVEFileName) {
     MSG done;
     if (!gVoice) return;
@@ -91,6 +98,7 @@ void RexoTalk(LPCSTR lpszWAVEFileName) {
     const DWORD length = SoundLength();
     const DWORD start = GetTickCount();
     BOOL ended = FALSE;
+    int shownX = -1, shownY = -1;
     // A new mouth frame at a talking pace until the notice comes; the last
     // wait ends with the sound. A notice that never comes is not waited for
     // much past the sound's own length.
@@ -101,6 +109,12 @@ void RexoTalk(LPCSTR lpszWAVEFileName) {
         }
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= length + SPEECH_MARGIN_MS) break;
+        // a step that would show the picture already shown (the turn of a
+        // two-way mouth, or a mouth that ends as it began) is passed over
+        int x, y;
+        NextMouthPicture(&x, &y);
+        if (x == shownX && y == shownY) RexoMouth(theWindow, 0, 0, 0);
+        NextMouthPicture(&shownX, &shownY);
         RexoMouth(theWindow, 0, 0, 0);
         DWORD next = MOUTH_FRAME_MS;
         if (elapsed < length && length - elapsed < next) next = length - elapsed;

@@ -313,10 +313,10 @@ class Program:
     """The headless program with its script on a pipe; a context manager
     that waits for its end (closing the script) on leaving."""
 
-    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=()):
+    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None):
         os.makedirs(work_dir, exist_ok=True)
         self.work, self.name = work_dir, name
-        self.windows = os.path.join(work_dir, "windows")
+        self.windows = windows_dir or os.path.join(work_dir, "windows")
         os.makedirs(self.windows, exist_ok=True)
         self.trace_path = os.path.join(work_dir, name + ".trace")
         self.err_path = os.path.join(work_dir, name + ".err")

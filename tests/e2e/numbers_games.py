@@ -1,0 +1,298 @@
+#!/usr/bin/env python3
+"""Numbers to Objects and Objects to Numbers played by mouse, each answer
+found from the screen: the dots on the cards counted, the digits read.
+
+Usage: numbers_games.py NUMBROOK DATA_DIR WORK_DIR
+"""
+import os
+import shutil
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game  # noqa: E402
+
+NUMBROOK, DATA, WORK = sys.argv[1:4]
+RECORD = 192
+RESULTS = 64
+passed = 0
+
+
+def fail(message):
+    print("FAIL:", message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def students_file(windows):
+    return os.path.join(windows, "rexodata", "nbk.dat")
+
+
+def write_students(windows):
+    """Two students, Zoe Park (record 0) and Ann Lee (record 1, first in the
+    sorted list), with earlier scores in every pair."""
+    os.makedirs(os.path.dirname(students_file(windows)), exist_ok=True)
+    data = b""
+    for k, (first, last) in enumerate((("Zoe", "Park"), ("Ann", "Lee"))):
+        results = bytes((3 * i + k + 1) % 7 + 1 for i in range(128))
+        data += first.encode().ljust(32, b"\0") + last.encode().ljust(32, b"\0") + results
+    with open(students_file(windows), "wb") as f:
+        f.write(data)
+    return data
+
+
+def read_students(windows):
+    with open(students_file(windows), "rb") as f:
+        return f.read()
+
+
+def expect_only_pair_changed(before, after, record, activity, correct, tried):
+    at = RECORD * record + RESULTS + 2 * (activity - 1)
+    check(after[at:at + 2] == bytes((correct, tried)),
+          f"record {record}, activity {activity}: stored {tuple(after[at:at + 2])}, expected {(correct, tried)}")
+    check(after[:at] == before[:at] and after[at + 2:] == before[at + 2:], "other bytes of the file changed")
+
+
+class Player:
+    """One run of the program, from the name list to the activity menu."""
+
+    def __init__(self, name, windows, as_student):
+        self.p = game.Program(NUMBROOK, DATA, WORK, name, windows_dir=windows)
+        self.p.wait(2500)  # the splash page
+        self.p.key("RETURN" if as_student else "ESCAPE")  # the first name of the list, or none
+
+    def open_activity(self, activity):
+        self.p.choose_plate(1)  # Classroom
+        self.p.choose_plate(1)  # Number Match
+        self.p.choose_plate(activity)
+
+    def problem(self, activity):
+        """Waits for the card choice; the cards and the number asked for."""
+        s = self.p.until(lambda s: s.asking() and len(s.face_up_cards()) == 4, "problem")
+        cards = s.face_up_cards()
+        target, answers = cards[0], sorted(cards[1:], key=lambda c: c.rect[0])
+        check(target.rect[1] < answers[0].rect[1], "the target stands above the answer cards")
+        if activity == 1:
+            wanted = s.read_number(target)
+            values = [s.count_dots(c) for c in answers]
+        else:
+            wanted = s.count_dots(target)
+            values = [s.read_number(c) for c in answers]
+        check(wanted in range(1, 10), f"target {wanted} ({s.path})")
+        check(len(set(values)) == 3 and wanted in values, f"cards {values} for {wanted} ({s.path})")
+        return s, wanted, answers, values
+
+    def move_on(self, last):
+        """Next, or Menu after the last problem."""
+        def ready(s):
+            icons = s.icons()
+            if last:
+                return "Menu" in icons and icons["Menu"].active and not icons["Next"].active
+            return "Next" in icons and icons["Next"].active
+
+        s = self.p.until(ready, "Next or Menu")
+        self.p.click(s.icon("Menu" if last else "Next").centre)
+
+    def score_box(self):
+        """Waits for the score box; its pixels."""
+        s = self.p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "score box")
+        green = s.ink((65, 68, 575, 450), (0, 255, 0))
+        box = (min(x for x, _ in green), min(y for _, y in green),
+               max(x for x, _ in green) + 1, max(y for _, y in green) + 1)
+        return s, box, s.region(box)
+
+    def leave(self):
+        """From the score box back through the menus, then Quit."""
+        self.p.click((320, 240))
+        self.p.choose_plate(5)  # Choose Another Activity
+        self.p.choose_plate(3)  # Return to Main Menu
+        self.p.choose_plate(6)  # Quit
+        status = self.p.finish()
+        check(status == 0, f"exit code {status}")
+
+
+def play_right(activity, windows, as_student, keep):
+    pl = Player(f"right{activity}{'s' if as_student else 'g'}", windows, as_student)
+    pl.open_activity(activity)
+    asked = []
+    for k in range(9):
+        s, wanted, answers, values = pl.problem(activity)
+        if k == 0 and keep:
+            pl.p.keep(f"problem-activity{activity}")
+        asked.append(wanted)
+        pl.p.click(answers[values.index(wanted)].centre)
+        pl.move_on(k == 8)
+    check(sorted(asked) == list(range(1, 10)), f"asked {asked}")
+    s, box, pixels = pl.score_box()
+    if keep:
+        pl.p.keep(f"score-9-of-9-activity{activity}")
+    pl.leave()
+    return pl.p, pixels
+
+
+def play_wrong(activity, windows):
+    """Every answer wrong; Show on the even problems, Answer on the others."""
+    pl = Player(f"wrong{activity}", windows, True)
+    pl.open_activity(activity)
+    for k in range(9):
+        s, wanted, answers, values = pl.problem(activity)
+        right = values.index(wanted)
+        pl.p.click(answers[(right + 1) % 3].centre)
+        s = pl.p.until(lambda s: s.icon("Show") is not None and s.icon("Show").active, "Show offered")
+        show = k % 2 == 0
+        pl.p.click(s.icon("Show" if show else "Answer").centre)
+        if show and k == 0:
+            # halfway through the count: some dots counted in red
+            half = pl.p.until(lambda s: s.count_dots(answers[right] if activity == 1 else s.face_up_cards()[0],
+                                                     game.RED) >= (wanted + 1) // 2, "the count halfway", step=100)
+            pl.p.keep(f"counting-halfway-activity{activity}")
+            check(half.icon("Next") is not None and not half.icon("Next").active, "Next offered during the count")
+        s = pl.p.until(lambda s: len(s.face_down_cards()) == 2 and s.icon("Menu").active, "cards turned over")
+        if k == 0:
+            pl.p.keep(f"turned-over-activity{activity}-{'show' if show else 'answer'}")
+        down = [c.rect for c in s.face_down_cards()]
+        check(sorted(down) == sorted(answers[i].rect for i in range(3) if i != right),
+              f"problem {k}: the wrong cards face down ({s.path})")
+        up = [c for c in s.face_up_cards() if c.rect == answers[right].rect]
+        check(len(up) == 1, f"problem {k}: the right card stays face up")
+        shown = s.count_dots(up[0], game.RED if show else game.BLUE) if activity == 1 else s.read_number(up[0])
+        if activity == 1 and show:
+            check(shown == wanted, f"problem {k}: the right card's {wanted} dots counted in red, {shown} seen")
+        else:
+            check(shown == wanted, f"problem {k}: the right card shows {wanted}, {shown} seen")
+        if show:
+            l, t, r, b = answers[right].rect
+            check(all(s.pixel(x, t - 2) == game.WHITE for x in range(l, r)), "the right card framed in white")
+        pl.move_on(k == 8)
+    s, box, pixels = pl.score_box()
+    pl.leave()
+    return pixels
+
+
+def play_menu_first(activity, windows, as_student):
+    pl = Player(f"menu{activity}{'s' if as_student else 'g'}", windows, as_student)
+    pl.open_activity(activity)
+    s, wanted, answers, values = pl.problem(activity)
+    pl.p.click(s.icon("Menu").centre)
+    s, box, pixels = pl.score_box()
+    pl.leave()
+    return pixels
+
+
+def sound_length(name):
+    """The length in milliseconds of a file of the sound folder, from its header."""
+    folder = os.path.join(DATA, "NBKWAV")
+    match = [f for f in os.listdir(folder) if f.lower() == name.lower()]
+    with open(os.path.join(folder, match[0]), "rb") as f:
+        data = f.read()
+    pos, rate, align, size = 12, 0, 1, 0
+    while pos + 8 <= len(data):
+        kind, length = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        if kind == b"fmt ":
+            _, _, rate, _, align = struct.unpack("<HHIIH", data[pos + 8:pos + 22])
+        elif kind == b"data":
+            size = length
+        pos += 8 + length + (length & 1)
+    return size // align * 1000 // rate
+
+
+def expect_sounds_play_to_their_end(trace):
+    """Every sound of a game ends after its own length, before the next starts;
+    only the theme, stopped when a game begins, is cut short."""
+    events = [(int(t), kind, name) for t, kind, name in
+              (line.split(" ", 2) for line in trace if " sound-" in line)]
+    voices = 0
+    for (t, kind, name), nxt in zip(events, events[1:] + [None]):
+        if kind != "sound-start" or name.lower().endswith("theme.wav"):
+            continue
+        check(nxt is not None and nxt[1:] == ("sound-end", name), f"{name} at {t} is followed by {nxt}")
+        length = sound_length(name.split("\\")[-1])
+        check(abs(nxt[0] - t - length) <= 3, f"{name} played {nxt[0] - t} ms of its {length}")
+        voices += 1
+    check(voices > 0, "nothing was spoken")
+
+
+def expect_mouth_moves_while_speaking(windows):
+    """Screens every 20 ms from the first prompt's start: the mouth shows a new
+    frame at least every 120 ms while the prompt plays, and once it has ended
+    (and the cards are drawn) nothing moves until the mascot's first idle step."""
+    pl = Player("mouth", windows, False)
+    pl.open_activity(1)
+    pictures = []
+    for k in range(200):
+        pictures.append(pl.p.look("mouth").rgb)
+        os.remove(os.path.join(WORK, f"mouth-{pl.p.shots:03d}-mouth.ppm"))
+        pl.p.wait(20)
+    trace = pl.p.trace()
+    start = [int(l.split()[0]) for l in trace if l.endswith("sound-start NBKWAV\\NB21101.WAV")][0]
+    end = [int(l.split()[0]) for l in trace if l.endswith("sound-end NBKWAV\\NB21101.WAV")][0]
+    changes = [start + 20 * k for k in range(1, len(pictures)) if pictures[k] != pictures[k - 1]]
+    speaking = [t for t in changes if t < end]
+    check(len(speaking) >= (end - start) // 120, f"{len(speaking)} mouth frames in {end - start} ms")
+    gaps = [b - a for a, b in zip([start] + speaking, speaking + [end])]
+    check(max(gaps) <= 120, f"the mouth stood still for {max(gaps)} ms while speaking")
+    check(min(gaps[1:-1]) >= 80, f"mouth frames {min(gaps[1:-1])} ms apart")
+    after = [t for t in changes if end + 20 < t <= end + 900]
+    check(not after, f"the mouth moved at {after} after the prompt ended at {end}")
+    pl.p.click(pl.p.look().icon("Menu").centre)
+    pl.score_box()
+    pl.leave()
+
+
+def main():
+    global passed
+    shutil.rmtree(WORK, ignore_errors=True)
+    windows = os.path.join(WORK, "windows")
+    before = write_students(windows)
+
+    # a whole game of each activity answered right, by Ann (record 1)
+    right_run, right_box = play_right(1, windows, True, keep=True)
+    after = read_students(windows)
+    expect_only_pair_changed(before, after, 1, 1, 9, 9)
+    before = after
+    play_right(2, windows, True, keep=True)
+    after = read_students(windows)
+    expect_only_pair_changed(before, after, 1, 2, 9, 9)
+    passed += 2
+
+    # the voice: every sound to its end, the mouth at a talking pace
+    expect_sounds_play_to_their_end(right_run.trace())
+    expect_mouth_moves_while_speaking(windows)
+    passed += 1
+
+    # every answer wrong, shown or answered: none right of nine
+    before = after
+    wrong_box = play_wrong(2, windows)
+    after = read_students(windows)
+    expect_only_pair_changed(before, after, 1, 2, 0, 9)
+    play_wrong(1, windows)
+    before, after = after, read_students(windows)
+    expect_only_pair_changed(before, after, 1, 1, 0, 9)
+    passed += 1
+
+    # Menu at the first problem stores 0 of 0 over the earlier pair; the box
+    # says what it says below half right
+    write_students(windows)
+    before = read_students(windows)
+    menu_box = play_menu_first(1, windows, True)
+    after = read_students(windows)
+    expect_only_pair_changed(before, after, 1, 1, 0, 0)
+    check(menu_box == wrong_box, "0 of 0 and 0 of 9 give the same box")
+    check(menu_box != right_box, "0 of 0 and 9 of 9 give different boxes")
+    passed += 1
+
+    # the guest's games leave the file as it was
+    before = read_students(windows)
+    play_menu_first(2, windows, False)
+    play_right(1, windows, False, keep=False)
+    check(read_students(windows) == before, "the guest's game changed the file")
+    passed += 1
+    print(f"{passed} passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()
