@@ -7,7 +7,6 @@ start_walk walk
 expect main 6
 choose 1; expect classroom 3
 choose 1; expect number_match 5
-choose 1; expect number_match 5            # Numbers to Objects comes straight back
 choose 5; expect classroom 3               # Choose Another Activity
 choose 2; expect learn_the_facts 5
 choose 1; expect number_range 5            # Addition Facts

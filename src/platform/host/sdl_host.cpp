@@ -107,7 +107,9 @@ public:
             int timeout = -1;
             if (deadline != kNoDeadline)
                 timeout = deadline <= t ? 0 : static_cast<int>(std::min<uint64_t>(deadline - t, 1 << 30));
-            if (playing_ && (timeout < 0 || timeout > 20)) timeout = 20; // watch the sound's end
+            // watch the sound's end: not before what is queued has been taken
+            const int untilEnd = soundEndWatch();
+            if (playing_ && (timeout < 0 || timeout > untilEnd)) timeout = untilEnd;
             SDL_Event ev;
             bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
             while (got) {
@@ -172,10 +174,20 @@ private:
         want.freq = rate_;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 1024;
+        // a buffer of a fifth of a second: the device wakes seldom while the
+        // theme plays in the menus, and speech starts soon enough
+        want.samples = 4096;
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!audio_) audioFailed_ = true;
         return audio_ != 0;
+    }
+
+    // Milliseconds to the next look for the sound's end: the queued samples
+    // take at least their own length to be taken by the device.
+    int soundEndWatch() const {
+        if (!playing_ || !audio_) return 20;
+        const Uint32 queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
+        return std::max(20, static_cast<int>(queued * 1000ull / static_cast<unsigned>(rate_)));
     }
 
     void checkSoundEnd(std::vector<Event> &out) {
