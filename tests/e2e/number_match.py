@@ -21,9 +21,15 @@ def start_as_new_student(p, first, last):
 
 
 def open_activity(p, item):
-    """Classroom, Number Match, then activity item of its menu."""
-    p.choose_plate(1)
-    p.choose_plate(1)
+    """Activity item of the Number Match menu: from the main menu through
+    Classroom and Number Match, from the Number Match menu (where a game
+    ends) at once."""
+    p.move((70, 72))  # a corner of the page, away from every plate
+    shown = len(p.until(lambda s: s.plates(), "a menu").plates())
+    if shown == 6:
+        p.choose_plate(1)  # Classroom
+    if shown in (6, 3):
+        p.choose_plate(1)  # Number Match
     p.choose_plate(item)
 
 
