@@ -185,7 +185,7 @@ static void Demonstrate(HDC hdc) {
 }
 
 // The right card framed blue, the prompt cleared, the praise said.
-static void PraiseAnswer(HDC hdc, int goodCard, const RECT &eraseBox) {
+static void PraiseRightCard(HDC hdc, int goodCard, const RECT &eraseBox) {
     HighLightCard(hdc, cardLoc[goodCard], 1);
     ++nCorrect;
     SelectFont(hdc, mfont);
@@ -227,7 +227,7 @@ static void Present1(HWND hWnd) {
     RECT eraseBox = promptBox;
     eraseBox.right = squareArea.left;
     if (card == goodCard + 1) {
-        PraiseAnswer(hdc, goodCard, eraseBox);
+        PraiseRightCard(hdc, goodCard, eraseBox);
     } else {
         HighLightCard(hdc, cardLoc[card - 1], 4);
         const int help = OfferHelp(hWnd, &hdc);

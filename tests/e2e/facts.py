@@ -158,3 +158,4 @@ with game.Program(numbrook, data, work, "facts", ("--seed", "1021")) as p:
 
 assert p.status == 0, f"exit code {p.status}"
 assert p.trace()[-1].endswith("exit 0")
+assert any("live dcs 0 objects 0" in line for line in p.trace()), "the games left pictures or the arrow behind"
