@@ -37,12 +37,16 @@ BOOL RecordingDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void RunInsideNextDialog(std::function<void(HWND)> inside) {
+    gInside.push_back(std::move(inside));
+    SetTimer(nullptr, 0, 1, InsideStep);
+}
+
 int RunDialog(const DLGTEMPLATEDEF &t, HWND owner, std::function<void(HWND)> inside, DLGPROC proc) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof t);
     std::memcpy(GlobalLock(block), &t, sizeof t);
     GlobalUnlock(block);
-    gInside.push_back(std::move(inside));
-    SetTimer(nullptr, 0, 1, InsideStep);
+    RunInsideNextDialog(std::move(inside));
     int result = DialogBoxIndirect(nullptr, block, owner, proc);
     GlobalFree(block);
     return result;

@@ -25,6 +25,9 @@ extern DialogLog gDialogLog;
 // Ends the dialog with the id of OK or Cancel; records every command.
 BOOL RecordingDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Calls `inside` with the active window once the next modal loop runs.
+void RunInsideNextDialog(std::function<void(HWND)> inside);
+
 // Runs the template modally over owner; `inside` gets the dialog.
 int RunDialog(const DLGTEMPLATEDEF &t, HWND owner, std::function<void(HWND)> inside,
               DLGPROC proc = RecordingDialogProc);

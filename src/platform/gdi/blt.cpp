@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -125,6 +126,80 @@ void readableRange(const Axis &a, int start, int size, int &lo, int &hi) {
     }
 }
 
+// A block without a source on a printer: the brush, white or black over it.
+bool printPattern(HDC hdc, int x, int y, int w, int h, uint8_t code) {
+    DC *dc = findDC(hdc);
+    PrinterPage *page = dc ? printerPageOf(*dc) : nullptr;
+    if (!page) return false;
+    COLORREF fill;
+    if (code == 0xFF) {
+        fill = RGB(255, 255, 255);
+    } else if (code == 0x00) {
+        fill = RGB(0, 0, 0);
+    } else if (code == 0xF0) {
+        const BrushObject *b = findAs<BrushObject>(dc->state.brush, Kind::Brush);
+        if (!b || b->brush.lbStyle == BS_NULL) return true;
+        fill = resolveColor(*dc, b->brush.lbColor);
+    } else {
+        return true; // operations that read the page cannot be recorded
+    }
+    POINT o = logicalOffset(dc->state);
+    LOGPEN none{PS_NULL, POINT{0, 0}, 0};
+    page->figure(RECT{x + o.x, y + o.y, x + o.x + w, y + o.y + h}, false, none, &fill);
+    return true;
+}
+
+// A copy of a bitmap onto a printer: the source block in colour (a
+// monochrome source takes the printer context's text and background colours),
+// reduced first where it shrinks so that the stretch mode decides which
+// pixels survive, then enlarged by the page as sharp blocks.
+bool printCopy(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy, int sw, int sh, uint8_t code) {
+    DC *dc = findDC(hdcDest);
+    PrinterPage *page = dc ? printerPageOf(*dc) : nullptr;
+    if (!page) return false;
+    if (code != 0xCC) return true; // only plain copies can be recorded
+    Canvas sc;
+    if (!openSource(hdcSrc, sc) || w == 0 || h == 0 || sw == 0 || sh == 0) return true;
+    if (sw < 0) {
+        sx += sw;
+        sw = -sw;
+        w = -w;
+    }
+    if (sh < 0) {
+        sy += sh;
+        sh = -sh;
+        h = -h;
+    }
+    int left = sx + sc.offset.x, top = sy + sc.offset.y;
+    RECT inside = rectIntersect(RECT{left, top, left + sw, top + sh}, sc.surface.bounds());
+    if (rectEmpty(inside)) return true;
+    // Only the part of the source that exists is copied, to the matching part of dest.
+    int dx0 = int((long long)(inside.left - left) * w / sw), dx1 = int((long long)(inside.right - left) * w / sw);
+    int dy0 = int((long long)(inside.top - top) * h / sh), dy1 = int((long long)(inside.bottom - top) * h / sh);
+    sw = inside.right - inside.left;
+    sh = inside.bottom - inside.top;
+    int outW = std::min(sw, std::abs(dx1 - dx0)), outH = std::min(sh, std::abs(dy1 - dy0));
+    if (outW <= 0 || outH <= 0) return true;
+    OwnedSurface reduced(outW, outH, sc.surface.bpp);
+    Axis ax{outW, sw, false}, ay{outH, sh, false};
+    stretchInto(sc.surface, inside.left, inside.top, ax, ay, dc->state.stretchMode, reduced.surface);
+    uint32_t zero = pixelOf(resolveColor(*dc, dc->state.textColor));
+    uint32_t one = pixelOf(resolveColor(*dc, dc->state.bkColor));
+    PixelBlock block;
+    block.width = outW;
+    block.height = outH;
+    block.pixels.resize(size_t(outW) * outH);
+    for (int j = 0; j < outH; ++j)
+        for (int i = 0; i < outW; ++i) {
+            uint32_t v = reduced.surface.get(i, j);
+            if (reduced.surface.mono()) v = v ? one : zero;
+            block.pixels[size_t(j) * outW + i] = v;
+        }
+    POINT o = logicalOffset(dc->state);
+    page->image(block, x + o.x + dx0, y + o.y + dy0, dx1 - dx0, dy1 - dy0);
+    return true;
+}
+
 } // namespace
 } // namespace w16::gdi
 
@@ -137,6 +212,11 @@ BOOL BitBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy,
     x = limited(x), y = limited(y), w = limited(w), h = limited(h), sx = limited(sx), sy = limited(sy);
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
         uint8_t code = ropCode(rop);
+        if (printerPageOf(hdcDest)) {
+            if (w <= 0 || h <= 0) return TRUE;
+            return ropUsesSource(code) ? printCopy(hdcDest, x, y, w, h, hdcSrc, sx, sy, w, h, code)
+                                       : printPattern(hdcDest, x, y, w, h, code);
+        }
         Canvas cv;
         if (!openCanvas(hdcDest, cv)) return FALSE;
         if (w <= 0 || h <= 0) return TRUE;
@@ -180,6 +260,7 @@ BOOL StretchBlt(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int
     if (!ropUsesSource(code) || (w == sw && h == sh && w > 0 && h > 0))
         return BitBlt(hdcDest, x, y, w, h, hdcSrc, sx, sy, rop);
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (printCopy(hdcDest, x, y, w, h, hdcSrc, sx, sy, sw, sh, code)) return TRUE;
         Canvas cv, sc;
         if (!openCanvas(hdcDest, cv) || !openSource(hdcSrc, sc)) return FALSE;
         if (w == 0 || h == 0 || sw == 0 || sh == 0) return TRUE;

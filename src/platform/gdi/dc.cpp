@@ -1,5 +1,6 @@
-// Device contexts: window and memory contexts, their attributes, SaveDC.
+// Device contexts: window, memory and printer contexts, their attributes, SaveDC.
 #include "gdi/gdi_internal.h"
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -31,6 +32,8 @@ template <class T> T getAttr(HDC hdc, T DCState::*member, T fail) {
 DWORD packed(POINT p) { return DWORD(MAKELONG(p.x, p.y)); }
 
 } // namespace
+
+DC::~DC() = default;
 
 HandleTable<DC> &dcs() {
     static HandleTable<DC> table(handle_range::kDCs, handle_range::kGdiObjects);
@@ -69,6 +72,24 @@ void setPaintRegion(HDC hdc, const Region &screenRegion) {
 
 size_t liveDCCount() { return dcs().size(); }
 
+HDC createPrinterDC(std::unique_ptr<PrinterPage> page) {
+    if (!page) return nullptr;
+    return guarded<HDC>(nullptr, [&] {
+        auto dc = std::make_unique<DC>();
+        dc->type = DC::Type::Printer;
+        dc->state = defaultState();
+        dc->printer = std::move(page);
+        return addDC(std::move(dc));
+    });
+}
+
+PrinterPage *printerPageOf(const DC &dc) { return dc.type == DC::Type::Printer ? dc.printer.get() : nullptr; }
+
+PrinterPage *printerPageOf(HDC hdc) {
+    DC *dc = findDC(hdc);
+    return dc ? printerPageOf(*dc) : nullptr;
+}
+
 } // namespace w16::gdi
 
 using namespace w16;
@@ -88,9 +109,12 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC hdc) {
     DC *dc = findDC(hdc);
-    if (!dc || dc->type != DC::Type::Memory) return FALSE;
-    dcs().remove(handleValue(hdc));
-    return TRUE;
+    if (!dc || dc->type == DC::Type::Window) return FALSE;
+    // A printer's page goes with its context; a job still open is dropped.
+    return guarded<BOOL>(FALSE, [&] {
+        dcs().remove(handleValue(hdc));
+        return TRUE;
+    });
 }
 
 int SaveDC(HDC hdc) {
@@ -113,8 +137,26 @@ BOOL RestoreDC(HDC hdc, int nSavedDC) {
     return TRUE;
 }
 
-int GetDeviceCaps(HDC, int index) {
-    // Every context of this layer stands for the one true-colour 96 dpi screen.
+int GetDeviceCaps(HDC hdc, int index) {
+    if (const PrinterPage *page = printerPageOf(hdc)) {
+        const PrinterCaps &c = page->caps();
+        switch (index) {
+        case HORZSIZE: return c.horzSize;
+        case VERTSIZE: return c.vertSize;
+        case HORZRES: return c.horzRes;
+        case VERTRES: return c.vertRes;
+        case LOGPIXELSX: return c.dpiX;
+        case LOGPIXELSY: return c.dpiY;
+        case BITSPIXEL: return 24;
+        case PLANES: return 1;
+        case NUMCOLORS: return -1;
+        case ASPECTX:
+        case ASPECTY: return 300;
+        case RASTERCAPS: return RC_STRETCHBLT | 0x0001 /* bitblt */ | 0x0008 /* bitmaps over 64K */;
+        default: return 0;
+        }
+    }
+    // Every other context of this layer stands for the one true-colour 96 dpi screen.
     switch (index) {
     case HORZSIZE: return 169; // millimetres of 640 pixels at 96 a inch
     case VERTSIZE: return 127;

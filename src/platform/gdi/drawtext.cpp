@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/printer.h"
 #include "gdi/text.h"
 
 namespace w16::gdi {
@@ -113,17 +114,26 @@ int DrawText(HDC hdc, LPCSTR s, int cb, LPRECT rc, UINT fmt) {
         if (single && (fmt & DT_VCENTER)) y = rc->top + (rc->bottom - rc->top - h) / 2;
         else if (single && (fmt & DT_BOTTOM)) y = rc->bottom - h;
         int result = y - rc->top + total;
+        auto xOf = [&](const Line &l) {
+            int w = f->textWidth(l.text.data(), int(l.text.size()));
+            if (fmt & DT_RIGHT) return rc->right - w;
+            if (fmt & DT_CENTER) return rc->left + (boxWidth - w) / 2;
+            return int(rc->left);
+        };
+        if (printerPageOf(*dc)) {
+            for (const Line &l : lines) {
+                printRun(*dc, *f, xOf(l), y, l.text.data(), int(l.text.size()), (fmt & DT_NOCLIP) ? nullptr : rc);
+                y += h;
+            }
+            return result;
+        }
         Canvas cv;
         if (!openCanvas(hdc, cv)) return result;
         if (!(fmt & DT_NOCLIP))
             cv.clip.intersect(
                 RECT{rc->left + cv.offset.x, rc->top + cv.offset.y, rc->right + cv.offset.x, rc->bottom + cv.offset.y});
         for (const Line &l : lines) {
-            int w = f->textWidth(l.text.data(), int(l.text.size()));
-            int x = rc->left;
-            if (fmt & DT_RIGHT) x = rc->right - w;
-            else if (fmt & DT_CENTER) x = rc->left + (boxWidth - w) / 2;
-            drawRun(cv, *f, x + cv.offset.x, y + cv.offset.y, l.text.data(), int(l.text.size()), l.underlined);
+            drawRun(cv, *f, xOf(l) + cv.offset.x, y + cv.offset.y, l.text.data(), int(l.text.size()), l.underlined);
             y += h;
         }
         cv.finish();

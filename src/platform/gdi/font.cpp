@@ -154,6 +154,24 @@ uint32_t unicodeOf1252(uint8_t ch) {
     return ch >= 0x80 && ch < 0xA0 ? k80[ch - 0x80] : ch;
 }
 
+std::string utf8Of1252(const char *s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t u = unicodeOf1252(static_cast<uint8_t>(s[i]));
+        if (u < 0x80) {
+            out.push_back(char(u));
+        } else if (u < 0x800) {
+            out.push_back(char(0xC0 | (u >> 6)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        } else {
+            out.push_back(char(0xE0 | (u >> 12)));
+            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (u & 0x3F)));
+        }
+    }
+    return out;
+}
+
 // DejaVu Sans gives the cell heights the screens are laid out for (16 pixels
 // at a character height of 14). Andika, made for beginning readers, is a line
 // and a half high at the same size and pushes the last menu item off the page,
@@ -191,6 +209,10 @@ RealFont *realizeFont(const LOGFONT &lf) {
     auto font = std::make_unique<RealFont>(std::move(impl));
     font->logical_ = lf;
     font->family_ = m.family;
+    font->file_ = m.file;
+    font->faceIndex_ = m.index;
+    font->emboldened_ = m.embolden;
+    font->emPixels_ = em;
     font->metrics_ = measure(face, em);
     if (font->metrics_.aveCharWidth == 0) font->metrics_.aveCharWidth = font->advance('x');
     RealFont *raw = font.get();
@@ -233,6 +255,8 @@ const Glyph &RealFont::glyph(uint8_t ch) {
 }
 
 int RealFont::advance(uint8_t ch) { return glyph(ch).advance; }
+
+unsigned RealFont::glyphIndex(uint8_t ch) const { return FT_Get_Char_Index(impl_->face, unicodeOf1252(ch)); }
 
 int RealFont::textWidth(const char *s, int n) {
     int w = 0;

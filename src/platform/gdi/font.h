@@ -43,7 +43,14 @@ public:
     const FontMetrics &metrics() const { return metrics_; }
     const LOGFONT &logical() const { return logical_; }
     const std::string &family() const { return family_; }
+    // Where the face comes from and how it is set, for drawing it elsewhere.
+    const std::string &file() const { return file_; }
+    int faceIndex() const { return faceIndex_; }
+    bool emboldened() const { return emboldened_; }
+    double emPixels() const { return emPixels_; }
     int advance(uint8_t ch);
+    // The face's glyph for a Windows-1252 character.
+    unsigned glyphIndex(uint8_t ch) const;
     const Glyph &glyph(uint8_t ch);
     int textWidth(const char *s, int n);
 
@@ -52,6 +59,10 @@ private:
     std::unique_ptr<Impl> impl_;
     LOGFONT logical_{};
     std::string family_;
+    std::string file_;
+    int faceIndex_ = 0;
+    bool emboldened_ = false;
+    double emPixels_ = 0;
     FontMetrics metrics_;
     std::array<std::unique_ptr<Glyph>, 256> glyphs_;
 };
@@ -64,5 +75,7 @@ std::string substituteFamily();
 bool wantsFixedPitch(const LOGFONT &lf);
 // The character a Windows-1252 byte stands for.
 uint32_t unicodeOf1252(uint8_t ch);
+// Windows-1252 text as UTF-8.
+std::string utf8Of1252(const char *s, size_t n);
 
 } // namespace w16::gdi

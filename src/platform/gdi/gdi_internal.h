@@ -125,6 +125,8 @@ std::unique_ptr<BitmapObject> newBitmap(int width, int height, bool mono);
 
 // ---------------------------------------------------------------- device contexts
 
+class PrinterPage;
+
 // What SaveDC keeps.
 struct DCState {
     HPEN pen = nullptr;
@@ -147,7 +149,7 @@ struct DCState {
 };
 
 struct DC {
-    enum class Type { Window, Memory } type = Type::Memory;
+    enum class Type { Window, Memory, Printer } type = Type::Memory;
     HWND hwnd = nullptr;
     bool wholeWindow = false;
     DCState state;
@@ -158,7 +160,9 @@ struct DC {
     bool haveTarget = false;
     uint64_t targetGeneration = 0;
     user::DrawTarget target;
-    int styleStep = 0; // where a styled pen's pattern stands, kept across LineTo
+    int styleStep = 0;                    // where a styled pen's pattern stands, kept across LineTo
+    std::unique_ptr<PrinterPage> printer; // Printer: where its drawing goes
+    ~DC();
 };
 
 HandleTable<DC> &dcs();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -52,6 +53,22 @@ template <class F> void walkLine(POINT a, POINT b, F &&f) {
 }
 
 } // namespace
+
+LOGPEN resolvedPen(const DC &dc) {
+    LOGPEN pen = currentPen(dc)->pen;
+    pen.lopnColor = resolveColor(dc, pen.lopnColor);
+    return pen;
+}
+
+bool printPolyline(const DC &dc, const POINT *pts, int n) {
+    PrinterPage *page = printerPageOf(dc);
+    if (!page) return false;
+    POINT o = logicalOffset(dc.state);
+    std::vector<POINT> device(pts, pts + n);
+    for (POINT &p : device) p = POINT{limited(p.x) + o.x, limited(p.y) + o.y};
+    page->polyline(device.data(), n, resolvedPen(dc));
+    return true;
+}
 
 bool penStyleOn(UINT style, int step) {
     const Dashes *d = dashesOf(style);
@@ -142,6 +159,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
         if (!dc) return FALSE;
         POINT from = dc->state.pos;
         dc->state.pos = POINT{x, y};
+        POINT ends[2] = {from, POINT{x, y}};
+        if (printPolyline(*dc, ends, 2)) return TRUE;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return TRUE;
         const LOGPEN &pen = currentPen(*dc)->pen;
@@ -157,6 +176,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 BOOL Polyline(HDC hdc, const POINT *pts, int n) {
     if (!pts || n < 2) return FALSE;
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
+        if (DC *dc = findDC(hdc); dc && printPolyline(*dc, pts, n)) return TRUE;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return findDC(hdc) != nullptr;
         const LOGPEN &pen = currentPen(*cv.dc)->pen;

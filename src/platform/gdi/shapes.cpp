@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -205,6 +206,19 @@ RoundShape toSurface(const Canvas &cv, RoundShape s) {
     return s;
 }
 
+// A rectangle or an ellipse on a printer context; false for any other context.
+bool printFigure(HDC hdc, const RoundShape &s, bool ellipse) {
+    DC *dc = findDC(hdc);
+    PrinterPage *page = dc ? printerPageOf(*dc) : nullptr;
+    if (!page) return false;
+    POINT o = logicalOffset(dc->state);
+    const BrushObject *b = findAs<BrushObject>(dc->state.brush, Kind::Brush);
+    COLORREF fill = b ? resolveColor(*dc, b->brush.lbColor) : RGB(255, 255, 255);
+    bool filled = b && b->brush.lbStyle != BS_NULL;
+    page->figure(RECT{s.l + o.x, s.t + o.y, s.r + o.x, s.b + o.y}, ellipse, resolvedPen(*dc), filled ? &fill : nullptr);
+    return true;
+}
+
 // Rectangle, RoundRect and Ellipse (and Pie, with a sweep).
 BOOL drawFigure(HDC hdc, RoundShape box, const Sweep *sweepIn, int xs, int ys, int xe, int ye) {
     Canvas cv;
@@ -252,7 +266,10 @@ using namespace w16::gdi;
 extern "C" {
 
 BOOL Rectangle(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(FALSE, [&] { return drawFigure(hdc, roundShape(l, t, r, b, 0, 0), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE, [&] {
+        RoundShape box = roundShape(l, t, r, b, 0, 0);
+        return printFigure(hdc, box, false) || drawFigure(hdc, box, nullptr, 0, 0, 0, 0);
+    });
 }
 
 BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
@@ -260,7 +277,10 @@ BOOL RoundRect(HDC hdc, int l, int t, int r, int b, int ew, int eh) {
 }
 
 BOOL Ellipse(HDC hdc, int l, int t, int r, int b) {
-    return guarded<BOOL>(FALSE, [&] { return drawFigure(hdc, ellipseShape(l, t, r, b), nullptr, 0, 0, 0, 0); });
+    return guarded<BOOL>(FALSE, [&] {
+        RoundShape box = ellipseShape(l, t, r, b);
+        return printFigure(hdc, box, true) || drawFigure(hdc, box, nullptr, 0, 0, 0, 0);
+    });
 }
 
 BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
@@ -272,6 +292,15 @@ BOOL Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
 
 BOOL Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return guarded<BOOL>(FALSE, [&]() -> BOOL {
+        DC *dc = findDC(hdc);
+        if (PrinterPage *page = dc ? printerPageOf(*dc) : nullptr) {
+            POINT o = logicalOffset(dc->state);
+            RoundShape box = ellipseShape(l + o.x, t + o.y, r + o.x, b + o.y);
+            Sweep sweep = sweepOf(box, limited(xs) + o.x, limited(ys) + o.y, limited(xe) + o.x, limited(ye) + o.y);
+            page->arc(RECT{box.l, box.t, box.r, box.b}, sweep.from, sweep.all ? 2 * kPi : sweep.extent,
+                      resolvedPen(*dc));
+            return TRUE;
+        }
         Canvas cv;
         Figure fg;
         if (!beginFigure(hdc, cv, fg, false)) return findDC(hdc) != nullptr;

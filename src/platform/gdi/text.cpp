@@ -2,7 +2,10 @@
 #include "gdi/text.h"
 
 #include <algorithm>
+#include <cmath>
+
 #include <cstring>
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -61,7 +64,27 @@ HFONT addFont(const LOGFONT &lf) {
 RealFont *fontOf(const DC &dc) {
     const FontObject *f = findAs<FontObject>(dc.state.font, Kind::Font);
     if (!f) f = findAs<FontObject>(stockObject(SYSTEM_FONT), Kind::Font);
+    const PrinterPage *page = printerPageOf(dc);
+    if (page && f->stock) {
+        // The stock fonts are the screen's: on a printer they keep their size
+        // in inches.
+        LOGFONT lf = f->font;
+        lf.lfHeight = int(std::lround(lf.lfHeight * double(page->caps().dpiY) / 96));
+        return realizeFont(lf);
+    }
     return realizeFont(f->font);
+}
+
+bool printRun(const DC &dc, RealFont &font, int x, int top, const char *s, int n, const RECT *clip) {
+    PrinterPage *page = printerPageOf(dc);
+    if (!page) return false;
+    POINT o = logicalOffset(dc.state);
+    COLORREF bk = resolveColor(dc, dc.state.bkColor);
+    RECT cut{};
+    if (clip) cut = RECT{clip->left + o.x, clip->top + o.y, clip->right + o.x, clip->bottom + o.y};
+    page->text(x + o.x, top + o.y, s, n, font, resolveColor(dc, dc.state.textColor),
+               dc.state.bkMode == OPAQUE ? &bk : nullptr, clip ? &cut : nullptr);
+    return true;
 }
 
 void drawRun(Canvas &cv, RealFont &font, int x, int top, const char *s, int n, int underlined) {
@@ -125,7 +148,7 @@ HFONT CreateFontIndirect(const LOGFONT *lplf) {
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
     if (!tm) return FALSE;
-    return withFont<BOOL>(hdc, FALSE, [&](DC &, RealFont &f) -> BOOL {
+    return withFont<BOOL>(hdc, FALSE, [&](DC &dc, RealFont &f) -> BOOL {
         const FontMetrics &m = f.metrics();
         const LOGFONT &lf = f.logical();
         *tm = TEXTMETRIC{};
@@ -150,8 +173,9 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC *tm) {
         tm->tmPitchAndFamily = BYTE((fixed ? 0 : 1) | 0x06 | (family ? family : FF_SWISS));
         tm->tmCharSet = lf.lfCharSet;
         tm->tmOverhang = 0;
-        tm->tmDigitizedAspectX = 96;
-        tm->tmDigitizedAspectY = 96;
+        const PrinterPage *page = printerPageOf(dc);
+        tm->tmDigitizedAspectX = page ? page->caps().dpiX : 96;
+        tm->tmDigitizedAspectY = page ? page->caps().dpiY : 96;
         return TRUE;
     });
 }
@@ -205,6 +229,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR s, int n) {
         else if (align & TA_BOTTOM) top = y - m.height;
         // The current position moves past the text, except for centred text.
         if (updateCP && (align & TA_CENTER) != TA_CENTER) dc->state.pos.x = (align & TA_RIGHT) ? x - width : x + width;
+        if (printRun(*dc, f, left, top, s, n, nullptr)) return TRUE;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return TRUE;
         drawRun(cv, f, left + cv.offset.x, top + cv.offset.y, s, n);

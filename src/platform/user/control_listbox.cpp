@@ -371,4 +371,19 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void registerListBoxClass() { registerOwnClass(kListBoxClass, listProc, CS_DBLCLKS); }
 
+bool listLineRect(HWND list, int index, RECT &screen) {
+    auto it = gLists.find(list);
+    if (it == gLists.end() || index < 0 || index >= count(it->second)) return false;
+    const ListBox &lb = it->second;
+    int row = index - lb.top;
+    if (row < 0 || row >= rowsShown(list)) return false;
+    RECT area = itemArea(list, lb);
+    int h = lineHeight();
+    screen = RECT{area.left, row * h, area.right, (row + 1) * h};
+    POINT origin{0, 0};
+    ClientToScreen(list, &origin);
+    OffsetRect(&screen, origin.x, origin.y);
+    return true;
+}
+
 } // namespace w16::user

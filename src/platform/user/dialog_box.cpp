@@ -160,12 +160,26 @@ void traceOpened(HWND dlg, const std::string &name) {
         GetWindowRect(c, &r);
         char text[256];
         GetWindowText(c, text, sizeof text);
-        trace::line("dialog-item " + std::to_string(static_cast<int16_t>(GetDlgCtrlID(c))) + " " + controlKind(c) +
-                    " " + rectText(r) + " " + quoted(text));
+        int id = static_cast<int16_t>(GetDlgCtrlID(c));
+        trace::line("dialog-item " + std::to_string(id) + " " + controlKind(c) + " " + rectText(r) + " " +
+                    quoted(text));
+        if (controlKind(c) != "listbox") continue;
+        // The lines of a list where they are shown, so that a script can pick one.
+        int n = static_cast<int>(SendMessage(c, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            RECT line;
+            int len = static_cast<int>(SendMessage(c, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+            if (len < 0 || !listLineRect(c, i, line)) continue;
+            std::string s(static_cast<size_t>(len) + 1, '\0');
+            SendMessage(c, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
+            s.resize(static_cast<size_t>(len));
+            trace::line("dialog-line " + std::to_string(id) + " " + std::to_string(i) + " " + rectText(line) + " " +
+                        quoted(s));
+        }
     }
 }
 
-int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPROC proc) {
+int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPROC proc, LPARAM param = 0) {
     ensureClasses();
     HWND top = topLevelOf(owner);
     DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
@@ -190,7 +204,7 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
 
     ModalLoop modal(owner);
     HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE);
-    if (SendMessage(dlg, WM_INITDIALOG, wordOf(first), 0) && first) SetFocus(first);
+    if (SendMessage(dlg, WM_INITDIALOG, wordOf(first), param) && first) SetFocus(first);
     if (Dialog *s = dialogState(dlg); s && !s->ended) {
         if (isControlOf(dlg, GetFocus())) s->focus = GetFocus();
         ShowWindow(dlg, SW_SHOW);
@@ -213,6 +227,10 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
 }
 
 } // namespace
+
+int runTemplateDialog(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPROC proc, LPARAM param) {
+    return runModal(t, name, owner, proc, param);
+}
 
 HWND dialogOf(HWND control) {
     Window *w = find(control);

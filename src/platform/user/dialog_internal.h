@@ -39,6 +39,14 @@ bool isPushButton(HWND hwnd);
 bool drawnAsDefault(HWND button);
 void invalidatePushButtons(HWND dialog);
 
+// Where line `index` of a list box is shown on the screen; false when it is
+// not shown.
+bool listLineRect(HWND list, int index, RECT &screen);
+
+// Runs a template of the platform's own as a modal dialog named `name` in the
+// trace; WM_INITDIALOG carries param. -1 when it cannot be made.
+int runTemplateDialog(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPROC proc, LPARAM param);
+
 // A raised box in the face colour, or a pushed-in one.
 void drawBevel(HDC hdc, const RECT &r, bool pushed);
 // The point in a mouse message's long parameter.

@@ -1,0 +1,62 @@
+// A print job recorded as a PDF through cairo: the page of a printer device
+// context, and the document and page calls that frame it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gdi/printer.h"
+#include "printing/destinations.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace w16::printing {
+
+class PdfJob : public gdi::PrinterPage {
+public:
+    PdfJob(Destination dest, const Paper &paper, int dpi);
+    ~PdfJob() override; // a job never ended is dropped
+    PdfJob(const PdfJob &) = delete;
+    PdfJob &operator=(const PdfJob &) = delete;
+
+    const gdi::PrinterCaps &caps() const override { return caps_; }
+    void polyline(const POINT *points, int n, const LOGPEN &pen) override;
+    void arc(const RECT &box, double from, double extent, const LOGPEN &pen) override;
+    void figure(const RECT &box, bool ellipse, const LOGPEN &pen, const COLORREF *fill) override;
+    void text(int x, int top, const char *s, int n, gdi::RealFont &font, COLORREF color, const COLORREF *bk,
+              const RECT *clip) override;
+    void image(const gdi::PixelBlock &block, int x, int y, int w, int h) override;
+
+    // The job id, or SP_ERROR. output: a file to write in place of the printer.
+    int startDoc(const std::string &name, const char *output);
+    int startPage();
+    int endPage();
+    int endDoc();
+    int abortDoc();
+
+private:
+    bool drawing() const { return cr_ && pageOpen_; }
+    bool setPen(const LOGPEN &pen);
+    void drop(const std::string &why);
+    void close();
+
+    Destination dest_;
+    Paper paper_;
+    gdi::PrinterCaps caps_;
+    std::string docName_;
+    std::string path_;      // the PDF being written
+    bool keepFile_ = false; // the PDF is the job's result, not a file for the spooler
+    FILE *file_ = nullptr;
+    cairo_surface_t *surface_ = nullptr;
+    cairo_t *cr_ = nullptr;
+    bool pageOpen_ = false;
+    int pages_ = 0;
+    int jobId_ = 0;
+};
+
+// A printer device context for a destination; null when none can be made.
+HDC createPrinterContext(const Destination &dest);
+
+} // namespace w16::printing
