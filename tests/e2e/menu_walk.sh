@@ -7,7 +7,7 @@ NEUTRAL="70 72" # a corner of the page, away from every plate
 start_walk() {
     WALK="$1"
     coproc PROGRAM { "$NUMBROOK" --headless --script - --trace "$WORK/$WALK.trace" \
-        --windows-dir "$WORK/windows" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
+        --windows-dir "$WORK/windows" --print-dir "$WORK/printed" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
     # bash forgets a coprocess's pid and pipes once it has ended: keep copies
     WALK_PID="$PROGRAM_PID"
     exec {TO}>&"${PROGRAM[1]}" {FROM}<&"${PROGRAM[0]}"
@@ -34,6 +34,17 @@ send() {
     local answer
     read -r -t 60 answer <&"$FROM" || fail "no answer to '$1' ($(tail -3 "$WORK/$WALK.err"))"
     [[ "$answer" == ok ]] || fail "'$1' answered '$answer'"
+}
+
+# print_ok: answers the print dialog now open with a click on its OK button,
+# found in the trace; the job goes to a PDF file in $WORK/printed.
+print_ok() {
+    send "wait 1"
+    local at
+    at="$(awk '$2 == "dialog" { inside = ($3 == "\"PRINTDLG\"") }
+               inside && $2 == "dialog-item" && $3 == 1 { x = int(($5 + $7) / 2); y = int(($6 + $8) / 2) }
+               END { if (x == "") exit 1; print x, y }' "$WORK/$WALK.trace")" || fail "no print dialog in the trace"
+    send "click $at"
 }
 
 # look NAME: the screen now waiting, with the pointer off every plate; sets

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,17 @@ public:
 private:
     static void Tick(HWND, UINT, UINT, DWORD) {
         MenuWalk *self = current_;
-        if (!self || gChoice > 0) return;
+        if (!self) return;
+        // The walk is about the menus: a print dialog in its way is cancelled, once.
+        char title[16] = {};
+        HWND active = GetActiveWindow();
+        if (active && active != self->cancelled_ && GetWindowText(active, title, sizeof title) > 0 &&
+            std::strcmp(title, "Print") == 0) {
+            self->cancelled_ = active;
+            QueueScript({"key ESCAPE"});
+            return;
+        }
+        if (gChoice > 0) return;
         if (LeaveGame()) return;
         if (gWindowHandler != WaitFocusHandler) return;
         self->seen.push_back(
@@ -87,6 +98,7 @@ private:
     std::vector<int> items_;
     size_t next_ = 0;
     UINT timer_ = 0;
+    HWND cancelled_ = nullptr;
 };
 
 class MenuFlowTest : public testing::Test {

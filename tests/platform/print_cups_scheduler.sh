@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Starts a CUPS scheduler of its own (configuration, state, spool, logs and
+# socket in a temporary folder, run as the current user) with two test queues
+# whose backend keeps every job in a folder, then runs the platform's CUPS
+# tests against it: usage print_cups_scheduler.sh PLATFORM_TESTS.
+set -euo pipefail
+tests="$1"
+cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
+if [[ ! -x "$cupsd" || ! -x "$lpadmin" ]]; then
+    echo "SKIP: cupsd or lpadmin is not installed (packages cups-daemon, cups-client)"
+    exit 77
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/numbrook-cups.XXXXXX")
+chmod 755 "$tmp"
+pid=""
+finish() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap finish EXIT
+
+mkdir -p "$tmp"/{root/ppd,root/ssl,state,cache,spool/tmp,log,bin/backend,jobs}
+chmod 1777 "$tmp/jobs" "$tmp/spool/tmp"
+# The scheduler's helpers come from the installed CUPS; the backend is ours.
+for part in daemon notifier filter monitor cgi-bin driver; do
+    [[ -e "/usr/lib/cups/$part" ]] && ln -s "/usr/lib/cups/$part" "$tmp/bin/$part"
+done
+
+# Keeps each job as NUMBER.pdf with its title in NUMBER.title, in the folder
+# of the device address numbrook-keep:/FOLDER.
+cat > "$tmp/bin/backend/numbrook-keep" <<'SH'
+#!/bin/sh
+if [ $# -eq 0 ]; then
+    echo 'direct numbrook-keep "Unknown" "Keeps every job in a folder"'
+    exit 0
+fi
+dir="${DEVICE_URI#numbrook-keep:}"
+if [ -n "$6" ]; then cp "$6" "$dir/$1.part"; else cat > "$dir/$1.part"; fi
+mv "$dir/$1.part" "$dir/$1.pdf"
+printf '%s\n' "$3" > "$dir/$1.title"
+exit 0
+SH
+user=$(id -un)
+group=$(id -gn)
+if [[ $(id -u) -eq 0 ]]; then
+    # Run as root, the scheduler runs a backend as root only when no one else may run it.
+    chmod 700 "$tmp/bin/backend/numbrook-keep"
+    runUser=lp runGroup=lp systemGroup=root
+else
+    chmod 755 "$tmp/bin/backend/numbrook-keep"
+    runUser="$user" runGroup="$group" systemGroup=root
+fi
+
+socket="$tmp/cups.sock"
+cat > "$tmp/root/cupsd.conf" <<EOF2
+Listen $socket
+LogLevel warn
+Browsing Off
+DefaultAuthType None
+WebInterface No
+MaxLogSize 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+EOF2
+cat > "$tmp/root/cups-files.conf" <<EOF2
+ServerRoot $tmp/root
+StateDir $tmp/state
+CacheDir $tmp/cache
+RequestRoot $tmp/spool
+TempDir $tmp/spool/tmp
+ServerBin $tmp/bin
+DataDir /usr/share/cups
+AccessLog $tmp/log/access_log
+ErrorLog $tmp/log/error_log
+PageLog $tmp/log/page_log
+User $runUser
+Group $runGroup
+SystemGroup $systemGroup
+FileDevice No
+Sandboxing Relaxed
+EOF2
+
+"$cupsd" -f -c "$tmp/root/cupsd.conf" -s "$tmp/root/cups-files.conf" &
+pid=$!
+export CUPS_SERVER="$socket"
+for _ in $(seq 100); do
+    [[ -S "$socket" ]] && lpstat -r >/dev/null 2>&1 && break
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "SKIP: cupsd could not start:"
+        cat "$tmp/log/error_log" 2>/dev/null || true
+        pid=""
+        exit 77
+    fi
+    sleep 0.1
+done
+for queue in numbrook-test numbrook-other; do
+    mkdir -p "$tmp/jobs/$queue"
+    chmod 1777 "$tmp/jobs/$queue"
+    "$lpadmin" -p "$queue" -E -v "numbrook-keep:$tmp/jobs/$queue" 2>&1 | grep -v -i "deprecated" || true
+done
+"$lpadmin" -d numbrook-test
+lpstat -p -d
+
+export NUMBROOK_CUPS_JOBS="$tmp/jobs"
+status=0
+"$tests" --gtest_filter='CupsPrint*' || status=$?
+if ((status)); then
+    echo "--- scheduler log"
+    cat "$tmp/log/error_log" 2>/dev/null || true
+fi
+exit $status
