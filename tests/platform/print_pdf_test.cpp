@@ -4,6 +4,7 @@
 // bitmaps enlarged into sharp blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -165,41 +166,60 @@ TEST_F(PrintPdfTest, TextIsSearchableAtThePrintersSizeAndMovesTheCurrentPosition
     EXPECT_NEAR(h.top - (600 + kMargin), tm.tmAscent - 36, 2) << "the cell's top at the given y";
 }
 
+// The grey poppler renders a colour as.
+int GreyOf(COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 + 500) / 1000; }
+
 TEST_F(PrintPdfTest, ABitmapEnlargedInBlackOnWhiteModeKeepsSharpEdges) {
-    // A 4 by 4 checkerboard of single pixels, enlarged to blocks of 100.
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bm = CreateCompatibleBitmap(screen, 4, 4);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBm = SelectObject(mem, bm);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) SetPixel(mem, x, y, (x + y) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0));
-    std::string pdf = PrintOnePage("Blocks", [&](HDC hdc) {
-        SetStretchBltMode(hdc, BLACKONWHITE);
-        SetStretchBltMode(mem, BLACKONWHITE);
-        StretchBlt(hdc, 300, 400, 400, 400, mem, 0, 0, 4, 4, SRCCOPY);
-    });
-    SelectObject(mem, oldBm);
-    DeleteObject(bm);
-    DeleteDC(mem);
-    GreyPage page = RenderPage(pdf, 1);
-    RECT all = page.darkBox(RECT{0, 0, page.width, page.height});
-    // poppler may round a picture's edge out by a pixel
-    EXPECT_NEAR(all.left, 300 + kMargin, 1);
-    EXPECT_NEAR(all.top, 400 + kMargin, 1);
-    EXPECT_NEAR(all.right, 700 + kMargin, 1);
-    EXPECT_NEAR(all.bottom, 800 + kMargin, 1);
-    int grey = 0;
-    for (int y = 401 + kMargin; y < 799 + kMargin; ++y)
-        for (int x = 301 + kMargin; x < 699 + kMargin; ++x) {
-            uint8_t v = page.at(x, y);
-            if (v > 16 && v < 240) ++grey;
-            bool black = ((x - 300 - kMargin) / 100 + (y - 400 - kMargin) / 100) % 2 == 0;
-            if (v <= 16 || v >= 240) {
-                EXPECT_EQ(v < 128, black) << x << "," << y;
+    // Checkerboards of single pixels: every rendered pixel shows the grey of
+    // the source pixel it falls in (or, next to a boundary, of the neighbour),
+    // never a blend; two-colour pictures also at the colouring pictures' 1.5.
+    struct Case {
+        int width, height, destW, destH;
+        std::vector<COLORREF> colors;
+    } cases[] = {
+        {4, 4, 400, 400, {RGB(0, 0, 0), RGB(255, 255, 255)}},
+        {120, 158, 180, 237, {RGB(0, 0, 0), RGB(255, 255, 255)}},
+        {4, 4, 400, 400, {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 255)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " by " << c.height << " in " << c.colors.size() << " colours");
+        auto colorAt = [&](int x, int y) { return c.colors[size_t(x + y) % c.colors.size()]; };
+        HDC mem = CreateCompatibleDC(nullptr);
+        HBITMAP bm = CreateBitmap(c.width, c.height, 1, 32, nullptr);
+        HGDIOBJ oldBm = SelectObject(mem, bm);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) SetPixel(mem, x, y, colorAt(x, y));
+        std::string pdf = PrintOnePage("Blocks", [&](HDC hdc) {
+            SetStretchBltMode(hdc, BLACKONWHITE);
+            SetStretchBltMode(mem, BLACKONWHITE);
+            StretchBlt(hdc, 300, 400, c.destW, c.destH, mem, 0, 0, c.width, c.height, SRCCOPY);
+        });
+        SelectObject(mem, oldBm);
+        DeleteObject(bm);
+        DeleteDC(mem);
+        GreyPage page = RenderPage(pdf, 1);
+        std::filesystem::remove(pdf);
+        RECT all = page.darkBox(RECT{0, 0, page.width, page.height});
+        // poppler may round a picture's edge out by a pixel
+        EXPECT_NEAR(all.left, 300 + kMargin, 1);
+        EXPECT_NEAR(all.top, 400 + kMargin, 1);
+        EXPECT_NEAR(all.right, 300 + c.destW + kMargin, 1);
+        EXPECT_NEAR(all.bottom, 400 + c.destH + kMargin, 1);
+        int blended = 0;
+        for (int y = 1; y < c.destH - 1; ++y)
+            for (int x = 1; x < c.destW - 1; ++x) {
+                int v = page.at(300 + kMargin + x, 400 + kMargin + y);
+                // the source pixels of this one and of its neighbours
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int sx = (x + dx) * c.width / c.destW, sy = (y + dy) * c.height / c.destH;
+                        if (std::abs(v - GreyOf(colorAt(sx, sy))) <= 8) near = true;
+                    }
+                if (!near) ++blended;
             }
-        }
-    EXPECT_EQ(grey, 0) << "no blurred pixels between the blocks";
+        EXPECT_EQ(blended, 0) << "pixels blended between neighbours";
+    }
 }
 
 TEST_F(PrintPdfTest, ADocumentNeverReplacesAnEarlierFile) {

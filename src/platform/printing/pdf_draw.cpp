@@ -39,6 +39,10 @@ cairo_font_face_t *cairoFaceFor(const gdi::RealFont &font) {
     return face;
 }
 
+// The most pixels a picture is given at the printer's resolution (a page of
+// 8.5 by 14 inches at 300 dpi).
+constexpr size_t kMaxMaskPixels = size_t(2550) * 4200;
+
 void setColor(cairo_t *cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
@@ -180,29 +184,86 @@ void PdfJob::text(int x, int top, const char *s, int n, gdi::RealFont &font, COL
     cairo_restore(cr_);
 }
 
+// A picture of at most two colours (line art, a colouring picture) goes to
+// the page at the printer's own resolution, as a one-bit mask of its darker
+// colour over its lighter one, so that nothing between it and the paper
+// smooths the enlarged pixels. Other pictures keep their own pixels, each
+// enlarged as a sharp block.
 void PdfJob::image(const gdi::PixelBlock &block, int x, int y, int w, int h) {
     if (!drawing() || block.width <= 0 || block.height <= 0 || w == 0 || h == 0) return;
-    cairo_surface_t *img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, block.width, block.height);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(img);
+    uint32_t colors[2] = {block.pixels[0], block.pixels[0]};
+    bool twoColors = true;
+    for (uint32_t p : block.pixels) {
+        if (p == colors[0] || p == colors[1]) continue;
+        if (colors[0] != colors[1]) {
+            twoColors = false;
+            break;
+        }
+        colors[1] = p;
+    }
+    int aw = std::abs(w), ah = std::abs(h);
+    cairo_save(cr_);
+    cairo_translate(cr_, w < 0 ? x + w : x, h < 0 ? y + h : y);
+    if (twoColors && size_t(aw) * ah <= kMaxMaskPixels) {
+        auto luma = [](uint32_t p) { return ((p >> 16) & 0xFF) * 30 + ((p >> 8) & 0xFF) * 59 + (p & 0xFF) * 11; };
+        if (luma(colors[1]) > luma(colors[0])) std::swap(colors[0], colors[1]);
+        uint32_t ink = colors[1];
+        auto rgb = [](uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); };
+        setColor(cr_, rgb(colors[0]));
+        cairo_rectangle(cr_, 0, 0, aw, ah);
+        cairo_fill(cr_);
+        if (ink != colors[0]) {
+            cairo_surface_t *mask = cairo_image_surface_create(CAIRO_FORMAT_A1, aw, ah);
+            if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
+                cairo_surface_flush(mask);
+                unsigned char *data = cairo_image_surface_get_data(mask);
+                int stride = cairo_image_surface_get_stride(mask);
+                std::vector<int> column(static_cast<size_t>(aw));
+                for (int i = 0; i < aw; ++i) {
+                    int s = int((long long)i * block.width / aw);
+                    column[size_t(i)] = w < 0 ? block.width - 1 - s : s;
+                }
+                for (int j = 0; j < ah; ++j) {
+                    int s = int((long long)j * block.height / ah);
+                    const uint32_t *src = &block.pixels[size_t(h < 0 ? block.height - 1 - s : s) * block.width];
+                    auto *row = reinterpret_cast<uint32_t *>(data + size_t(j) * stride);
+                    std::memset(row, 0, size_t(stride));
+                    for (int i = 0; i < aw; ++i)
+                        if (src[column[size_t(i)]] == ink) row[i >> 5] |= uint32_t(1) << (i & 31);
+                }
+                cairo_surface_mark_dirty(mask);
+                setColor(cr_, rgb(ink));
+                cairo_pattern_t *bits = cairo_pattern_create_for_surface(mask);
+                cairo_pattern_set_filter(bits, CAIRO_FILTER_NEAREST);
+                cairo_mask(cr_, bits);
+                cairo_pattern_destroy(bits);
+            }
+            cairo_surface_destroy(mask);
+        }
+        cairo_restore(cr_);
         return;
     }
-    cairo_surface_flush(img);
-    unsigned char *data = cairo_image_surface_get_data(img);
-    int stride = cairo_image_surface_get_stride(img);
-    for (int j = 0; j < block.height; ++j)
-        std::memcpy(data + size_t(j) * stride, &block.pixels[size_t(j) * block.width], size_t(block.width) * 4);
-    cairo_surface_mark_dirty(img);
-    cairo_save(cr_);
-    cairo_translate(cr_, x, y);
-    cairo_scale(cr_, double(w) / block.width, double(h) / block.height);
-    cairo_set_source_surface(cr_, img, 0, 0);
-    // Enlarged pixels stay sharp blocks: the PDF asks viewers not to smooth them.
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr_, 0, 0, block.width, block.height);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
+    cairo_surface_t *img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, block.width, block.height);
+    if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(img);
+        unsigned char *data = cairo_image_surface_get_data(img);
+        int stride = cairo_image_surface_get_stride(img);
+        for (int j = 0; j < block.height; ++j)
+            std::memcpy(data + size_t(j) * stride, &block.pixels[size_t(j) * block.width], size_t(block.width) * 4);
+        cairo_surface_mark_dirty(img);
+        cairo_scale(cr_, double(aw) / block.width, double(ah) / block.height);
+        if (w < 0 || h < 0) {
+            cairo_translate(cr_, w < 0 ? block.width : 0, h < 0 ? block.height : 0);
+            cairo_scale(cr_, w < 0 ? -1 : 1, h < 0 ? -1 : 1);
+        }
+        cairo_set_source_surface(cr_, img, 0, 0);
+        // The PDF asks viewers not to smooth the enlarged pixels.
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr_, 0, 0, block.width, block.height);
+        cairo_fill(cr_);
+    }
     cairo_surface_destroy(img);
+    cairo_restore(cr_);
 }
 
 } // namespace w16::printing
