@@ -325,7 +325,8 @@ class Program:
         self.status = None
         self.proc = subprocess.Popen(
             [numbrook, "--headless", "--script", "-", "--trace", self.trace_path,
-             "--windows-dir", self.windows, "--data-dir", data_dir, *extra_args],
+             "--windows-dir", self.windows, "--print-dir", os.path.join(work_dir, "printed"),
+             "--data-dir", data_dir, *extra_args],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"),
             text=True, bufsize=1)
 
@@ -404,6 +405,19 @@ class Program:
     def trace(self):
         with open(self.trace_path) as f:
             return [line.rstrip("\n") for line in f]
+
+    def press_in_dialog(self, dialog, control_id):
+        """Clicks control control_id of the last opening of dialog, where the trace says it is drawn."""
+        self.wait(1)
+        at, inside = None, False
+        for line in self.trace():
+            words = line.split()
+            if len(words) > 2 and words[1] == "dialog":
+                inside = words[2] == f'"{dialog}"'
+            elif len(words) > 7 and words[1] == "dialog-item" and inside and words[2] == str(control_id):
+                at = ((int(words[4]) + int(words[6])) // 2, (int(words[5]) + int(words[7])) // 2)
+        assert at, f"no control {control_id} of {dialog} in the trace"
+        self.click(at)
 
     def close(self):
         self.send("close")

@@ -81,14 +81,17 @@ for name, records, first in (("second", [record("Ben", other), record("Ann", pla
         screen, tables[name], print_plate, menu = report(p, name)
         if name == "second":
             p.keep("report")
-            # Print, then the same screen still waiting
+            # Print, OK in the print dialog, then the same screen still waiting
             p.click(print_plate[:2])
+            p.press_in_dialog("PRINTDLG", 1)
             p.move(NEUTRAL)
             again = p.look("after-print")
             assert again.rgb == screen.rgb, f"Print changed the screen ({again.path})"
         leave(p, menu)
         p.close()
     assert p.status == 0, f"{name}: exit code {p.status}"
+    if name == "second":
+        assert any('print-job "Worksheet" pages 1 to "PDF file"' in line for line in p.trace()), "no report printed"
     assert any("live dcs 0 objects 0" in line for line in p.trace()), "the program left objects behind"
 assert tables["second"] == tables["alone"], "the chosen student's record depends on its place in the file"
 assert tables["neighbour"] != tables["alone"], "another student's scores show the same table"

@@ -25,6 +25,9 @@ void StartTestPlatform(const char *dataDir) {
     w16::StartOptions options;
     options.headless = true;
     options.windowsDir = gWindowsDir;
+    // Whatever the tests print goes to PDF files here, never to a printer.
+    options.printDir = gWindowsDir + "/printed";
+    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 0);
     std::string error;
     bool started = w16::startPlatformWithScript(
         [](std::string &line) {

@@ -220,6 +220,12 @@ std::function<void()> ClickOn(const RECT *r) {
     return [r] { QueueScript({menutest::AtCentre("click", *r)}); };
 }
 
+// The print dialog is the active window (its caption "Print").
+bool PrintDialogShown() {
+    char title[16] = {};
+    return GetWindowText(GetActiveWindow(), title, sizeof title) > 0 && std::string(title) == "Print";
+}
+
 TEST_F(ProgressScreenTest, PrintWaitsAgainAndTheMenuIconLeaves) {
     const std::string neutral = menutest::At("move", 250, 200);
     Pixels first;
@@ -236,11 +242,12 @@ TEST_F(ProgressScreenTest, PrintWaitsAgainAndTheMenuIconLeaves) {
                  EXPECT_TRUE(SameIn(first, ExpectedPrintPlate(problemPoint), problemPoint));
                  EXPECT_NE(IconPicData.hPicBitmap, nullptr);
              }),
-        Step({}, ClickOn(&problemPoint),
-             [&] { EXPECT_EQ(gWindowHandler, WaitContinueHandler) << "Print waits again"; }),
+        Step({}, ClickOn(&problemPoint), [&] { EXPECT_TRUE(PrintDialogShown()) << "Print opens the print dialog"; }),
+        Step({"key ESCAPE"}, {}, [&] { EXPECT_EQ(gWindowHandler, WaitContinueHandler) << "Print waits again"; }),
         Step({neutral}, {},
              [&] { EXPECT_TRUE(first == menutest::WindowPixels()) << "the screen is as it was before Print"; }),
-        Step({"key RETURN"}, {}, [&] { EXPECT_EQ(gWindowHandler, WaitContinueHandler) << "Enter is Print"; }),
+        Step({"key RETURN"}, {}, [&] { EXPECT_TRUE(PrintDialogShown()) << "Enter is Print"; }),
+        Step({"key ESCAPE"}, {}, [&] { EXPECT_EQ(gWindowHandler, WaitContinueHandler); }),
         Step({}, ClickOn(&mnuRect)),
     });
     DoProgressReport();
