@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts a CUPS scheduler of its own (configuration, state, spool, logs and
-# socket in a temporary folder, run as the current user) with two test queues
-# whose backend keeps every job in a folder, then runs the platform's CUPS
+# socket in a temporary folder, run as the current user) with three test
+# queues whose backend keeps every job in a folder, then runs the platform's CUPS
 # tests against it: usage print_cups_scheduler.sh PLATFORM_TESTS.
 set -euo pipefail
 tests="$1"
@@ -108,6 +108,52 @@ for queue in numbrook-test numbrook-other; do
     chmod 1777 "$tmp/jobs/$queue"
     "$lpadmin" -p "$queue" -E -v "numbrook-keep:$tmp/jobs/$queue" 2>&1 | grep -v -i "deprecated" || true
 done
+# A queue with a driver description: Letter paper with quarter-inch margins,
+# and PDF handed to the backend as it comes.
+cat > "$tmp/letter.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "NUMBROOK.PPD"
+*Manufacturer: "Numbrook"
+*Product: "(Numbrook letter test)"
+*ModelName: "Numbrook letter test"
+*ShortNickName: "Numbrook letter test"
+*NickName: "Numbrook letter test"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/pdf 0 -"
+*OpenUI *PageSize: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: Letter
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: Letter
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: Letter
+*ImageableArea Letter/US Letter: "18 18 594 774"
+*ImageableArea A4/A4: "18 18 577 824"
+*DefaultPaperDimension: Letter
+*PaperDimension Letter/US Letter: "612 792"
+*PaperDimension A4/A4: "595 842"
+PPD
+mkdir -p "$tmp/jobs/numbrook-letter"
+chmod 1777 "$tmp/jobs/numbrook-letter"
+"$lpadmin" -p numbrook-letter -E -v "numbrook-keep:$tmp/jobs/numbrook-letter" -P "$tmp/letter.ppd" 2>&1 |
+    grep -v -i "deprecated" || true
 "$lpadmin" -d numbrook-test
 lpstat -p -d
 

@@ -1,6 +1,7 @@
 // Printing to a CUPS server through the dialog. These tests run against the
-// private scheduler that print_cups_scheduler.sh starts (two queues whose
-// backend keeps each job in NUMBROOK_CUPS_JOBS/QUEUE); run alone, they skip.
+// private scheduler that print_cups_scheduler.sh starts (three queues whose
+// backend keeps each job in NUMBROOK_CUPS_JOBS/QUEUE, one of them with a
+// driver description for Letter paper); run alone, they skip.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,6 +84,9 @@ protected:
         EXPECT_TRUE(ok);
         if (ok) {
             horzRes = GetDeviceCaps(pd.hDC, HORZRES);
+            vertRes = GetDeviceCaps(pd.hDC, VERTRES);
+            horzSize = GetDeviceCaps(pd.hDC, HORZSIZE);
+            vertSize = GetDeviceCaps(pd.hDC, VERTSIZE);
             DOCINFO di{10, name, nullptr};
             StartDoc(pd.hDC, &di);
             for (int p = 0; p < pages; ++p) {
@@ -112,16 +116,15 @@ protected:
     std::string jobsDir;
     PRINTDLG pd{};
     LRESULT selectedAtStart = LB_ERR;
-    int horzRes = 0;
+    int horzRes = 0, vertRes = 0, horzSize = 0, vertSize = 0;
 };
 
 TEST_F(CupsPrint, TheDialogOffersTheServersDefaultFirstAndThePdfFileLast) {
     std::string trace = PrintThroughDialog("numbrook-test", "Worksheet", 2);
     std::vector<std::string> lines = TraceLines(trace, "dialog-line");
-    ASSERT_EQ(lines.size(), 3u) << trace;
+    ASSERT_EQ(lines.size(), 4u) << trace;
     EXPECT_NE(lines[0].find("\"numbrook-test\""), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("\"numbrook-other\""), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("\"PDF file\""), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("\"PDF file\""), std::string::npos) << lines[3];
     EXPECT_EQ(selectedAtStart, 0) << "the default is proposed";
     EXPECT_GT(horzRes, 0);
     int id = JobIdIn(trace);
@@ -141,12 +144,26 @@ TEST_F(CupsPrint, TheNextDialogOffersThePrinterChosenBefore) {
     ASSERT_GT(id, 0) << first;
     EXPECT_EQ(selectedAtStart, 0);
     std::string second = PrintThroughDialog("numbrook-other", "Rexo 1", 1);
-    EXPECT_EQ(selectedAtStart, 1) << "numbrook-other, chosen in the first dialog";
+    EXPECT_EQ(selectedAtStart, 2) << "numbrook-other, chosen in the first dialog";
     int id2 = JobIdIn(second);
     ASSERT_GT(id2, 0) << second;
     EXPECT_EQ(WaitForJob("numbrook-other", id), "Rexo 5");
     EXPECT_EQ(WaitForJob("numbrook-other", id2), "Rexo 1");
     EXPECT_EQ(PdfInfo(jobsDir + "/numbrook-other/" + std::to_string(id) + ".pdf", "Pages"), "1");
+}
+
+TEST_F(CupsPrint, AQueuesPaperComesFromTheServer) {
+    std::string trace = PrintThroughDialog("numbrook-letter", "Rexo 3", 1);
+    // Letter less the driver's quarter-inch margins: the page of 2400 by 3150 at 300 dpi.
+    EXPECT_EQ(horzRes, 2400);
+    EXPECT_EQ(vertRes, 3150);
+    EXPECT_EQ(horzSize, 203);
+    EXPECT_EQ(vertSize, 267);
+    int id = JobIdIn(trace);
+    ASSERT_GT(id, 0) << trace;
+    EXPECT_EQ(WaitForJob("numbrook-letter", id), "Rexo 3");
+    EXPECT_EQ(PdfInfo(jobsDir + "/numbrook-letter/" + std::to_string(id) + ".pdf", "Page size"),
+              "612 x 792 pts (letter)");
 }
 
 TEST_F(CupsPrint, AJobTheServerRefusesIsReportedAsFailed) {
