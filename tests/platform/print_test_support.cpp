@@ -69,7 +69,7 @@ std::string PdfText(const std::string &pdf, int page) {
 GreyPage RenderPage(const std::string &pdf, int page, int dpi) {
     GreyPage g;
     std::string p = std::to_string(page);
-    std::string out = testing::TempDir() + "rendered";
+    std::string out = pdf + "-" + p; // beside the PDF: tests run side by side
     std::string pgm = out + ".pgm";
     std::remove(pgm.c_str());
     if (std::system(("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " -f " + p + " -l " + p + " '" + pdf +
