@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../data_folder.h"
+
 extern const unsigned char numbrook_app_icon_rgba[32 * 32 * 4];
 
 namespace {
@@ -21,6 +23,7 @@ TEST(AppIcon, IsARoundBadgeOnTransparency) {
 }
 
 TEST(AppIcon, DesktopPngIs64Square) {
+    SKIP_UNLESS_BUILT(std::filesystem::path(NUMBROOK_DATA_DIR) / "icons");
     std::ifstream in(std::filesystem::path(NUMBROOK_DATA_DIR) / "icons" / "numbrook.png", std::ios::binary);
     ASSERT_TRUE(in) << "no icons/numbrook.png in the data folder";
     unsigned char head[24] = {};

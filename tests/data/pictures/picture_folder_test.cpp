@@ -2,6 +2,7 @@
 // program can ask for is there, decodes, has the size, depth and
 // transparency its screens rely on, and keeps the cell layouts the program
 // copies from. The data folder is NUMBROOK_DATA_DIR.
+#include "../data_folder.h"
 #include "pcx_reader.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,10 @@ int blackIndex(const Pcx& p) {
 
 void PrintTo(const Picture& p, std::ostream* out) { *out << p.name; }
 
-class EveryPicture : public testing::TestWithParam<Picture> {};
+class EveryPicture : public testing::TestWithParam<Picture> {
+protected:
+    void SetUp() override { SKIP_UNLESS_BUILT(kFolder); }
+};
 
 TEST_P(EveryPicture, DecodesAtItsSizeAndDepth) {
     const Picture& want = GetParam();
@@ -98,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(PictureFolder, EveryPicture, testing::ValuesIn(pictures
 
 // Backdrops are pictures, not flat colour: many colours in use.
 TEST(Backdrops, UseManyColours) {
+    SKIP_UNLESS_BUILT(kFolder);
     for (const char* name : {"nbkspl.PCX", "nbkmenu.PCX", "NBKBRD1.PCX", "NBKBRD2.PCX"}) {
         Pcx p = load(name);
         std::vector<bool> used(256);
@@ -117,6 +122,7 @@ double meanLuminance(const Pcx& p, int left, int top, int right, int bottom) {
 
 // White and yellow text is written on these areas.
 TEST(Backdrops, TextAreasAreDarkEnoughForWhiteText) {
+    SKIP_UNLESS_BUILT(kFolder);
     struct Area {
         const char* picture;
         int left, top, right, bottom;
@@ -129,6 +135,7 @@ TEST(Backdrops, TextAreasAreDarkEnoughForWhiteText) {
 }
 
 TEST(Digits, GlyphsAreInkInTheirCellsOnly) {
+    SKIP_UNLESS_BUILT(kFolder);
     Pcx p = load("DIGITS.PCX");
     ASSERT_GE(p.width, 577);
     auto ink = [&](int x, int y) { return p.at(x, y) == 0; };
@@ -146,6 +153,7 @@ TEST(Digits, GlyphsAreInkInTheirCellsOnly) {
 }
 
 TEST(Icons, EveryColumnHasBothLooks) {
+    SKIP_UNLESS_BUILT(kFolder);
     Pcx p = load("ICONS.PCX");
     const uint8_t key = p.at(0, 0);
     struct Column {
@@ -171,6 +179,7 @@ TEST(Icons, EveryColumnHasBothLooks) {
 }
 
 TEST(Cards, FaceIsWhiteAndBacksShareItsOutline) {
+    SKIP_UNLESS_BUILT(kFolder);
     Pcx p = load("THINCARD.PCX");
     const uint8_t key = p.at(0, 0);
     EXPECT_EQ(p.palette[p.at(48, 64)], (Rgb{255, 255, 255}));
@@ -185,6 +194,7 @@ TEST(Cards, FaceIsWhiteAndBacksShareItsOutline) {
 }
 
 TEST(Beads, EveryBarHasItsBeadsAndNothingBeyond) {
+    SKIP_UNLESS_BUILT(kFolder);
     Pcx p = load("BEADS.PCX");
     const uint8_t key = p.at(0, 0);
     for (int n = 1; n <= 10; ++n) {
@@ -196,6 +206,7 @@ TEST(Beads, EveryBarHasItsBeadsAndNothingBeyond) {
 }
 
 TEST(ColoringPictures, AreLinesOnPaper) {
+    SKIP_UNLESS_BUILT(kFolder);
     for (int i = 1; i <= 5; ++i) {
         std::string name = "REXO" + std::to_string(i) + ".PCX";
         Pcx p = load(name);
@@ -289,7 +300,10 @@ int changedPixels(const Pcx& p, const Sheet& sheet, const Sequence& s, const Fra
 
 void PrintTo(const Sheet& s, std::ostream* out) { *out << s.file; }
 
-class MascotSheet : public testing::TestWithParam<Sheet> {};
+class MascotSheet : public testing::TestWithParam<Sheet> {
+protected:
+    void SetUp() override { SKIP_UNLESS_BUILT(kFolder); }
+};
 
 TEST_P(MascotSheet, PartsLieOnTheSheetApartFromTheFigure) {
     const Sheet& sheet = GetParam();
@@ -335,6 +349,7 @@ INSTANTIATE_TEST_SUITE_P(PictureFolder, MascotSheet, testing::ValuesIn(sheets())
 // The parents' text: CR LF lines, every markup of the Parent's Page, and
 // within the reader's limits.
 TEST(ParentsText, UsesEveryMarkupAndEndsWithDollar) {
+    SKIP_UNLESS_BUILT(kFolder);
     std::vector<uint8_t> bytes = readFileBytes((kFolder / "PARENTS.TXT").string());
     ASSERT_FALSE(bytes.empty());
     EXPECT_LE(bytes.size(), 65535u);

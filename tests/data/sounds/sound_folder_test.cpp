@@ -1,6 +1,7 @@
 // The built sound folder: every file the program can ask for is there, in
 // the one format it plays, and sounds as it should (trimmed, even in
 // loudness, four voices apart, a theme that loops without a click).
+#include "../data_folder.h"
 #include "sound_measures.h"
 #include "sound_names.h"
 #include "wav_reader.h"
@@ -32,6 +33,8 @@ protected:
                 sounds_->emplace(name.file, std::move(sound));
         }
     }
+
+    void SetUp() override { SKIP_UNLESS_BUILT(kFolder); }
 
     static void TearDownTestSuite() {
         delete sounds_;
