@@ -184,9 +184,22 @@ std::string substituteFamily() {
 RealFont::RealFont(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RealFont::~RealFont() = default;
 
+// The system font of dialogs, menus and message boxes. The old one was a bold
+// face whose letters average half its 16-pixel cell across, and dialog
+// templates are measured in it (8 by 16 pixels to 4 by 8 units). DejaVu Sans
+// Bold averages 10 and makes every dialog a quarter wider than designed; the
+// condensed cut averages 9, and is narrowed to the old average.
+static bool isSystemFace(const LOGFONT &lf) { return !wantsFixedPitch(lf) && strcasecmp(lf.lfFaceName, "System") == 0; }
+
+static std::string familyOf(const LOGFONT &lf) {
+    if (wantsFixedPitch(lf)) return "DejaVu Sans Mono";
+    if (isSystemFace(lf)) return "DejaVu Sans Condensed";
+    return substituteFamily();
+}
+
 RealFont *realizeFont(const LOGFONT &lf) {
     bool fixed = wantsFixedPitch(lf);
-    std::string family = fixed ? "DejaVu Sans Mono" : substituteFamily();
+    std::string family = familyOf(lf);
     FontKey key = keyOf(lf, family);
     auto &cache = fontCache();
     auto it = cache.find(key);
@@ -214,6 +227,17 @@ RealFont *realizeFont(const LOGFONT &lf) {
     font->emboldened_ = m.embolden;
     font->emPixels_ = em;
     font->metrics_ = measure(face, em);
+    if (isSystemFace(lf)) {
+        static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        double average = font->textWidth(kLetters, 52) / 52.0, wanted = font->metrics_.height / 2.0;
+        if (average > wanted) {
+            double narrow = wanted / average;
+            FT_Set_Char_Size(face, FT_F26Dot6(std::lround(em * narrow * 64)), FT_F26Dot6(std::lround(em * 64)), 72, 72);
+            for (auto &g : font->glyphs_) g.reset();
+            font->metrics_.aveCharWidth = int(std::lround(font->metrics_.aveCharWidth * narrow));
+            font->metrics_.maxCharWidth = int(std::lround(font->metrics_.maxCharWidth * narrow));
+        }
+    }
     if (font->metrics_.aveCharWidth == 0) font->metrics_.aveCharWidth = font->advance('x');
     RealFont *raw = font.get();
     cache.emplace(key, std::move(font));
