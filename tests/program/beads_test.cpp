@@ -98,6 +98,13 @@ protected:
         }
         return menutest::WindowPixels();
     }
+    // Whether the box of screen shows count in yellow over the backdrop.
+    bool ShowsCount(const Pixels &screen, const RECT &box, int count) {
+        EraseBackdrop(hdc, &box);
+        SetFGColor(hdc, 14);
+        DrawANumber(hdc, count, &digitPicData, &box);
+        return Same(screen, menutest::WindowPixels(), box) && !Same(screen, board, box);
+    }
     HDC hdc = 0;
     Pixels board;
 };
@@ -217,9 +224,13 @@ TEST_F(BeadsTest, EighteenTakeNineCrossesNineBeadsAndCountsOnIntoTheSecondBar) {
     std::vector<POINT> expected = {{left + 9 + 99, 181}};
     for (int k = 0; k < 8; ++k) expected.push_back({left + 9 + 11 * k, 196});
     ASSERT_EQ(watch.stops.size(), expected.size());
+    const RECT t = TextBox(-7, 2);
+    const int digitLeft = (t.left + t.right - 146) / 2;
+    const RECT digits = {digitLeft, t.bottom, digitLeft + 96, t.bottom + 128};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(watch.stops[i].at.x, expected[i].x) << i;
         EXPECT_EQ(watch.stops[i].at.y, expected[i].y) << i;
+        EXPECT_TRUE(ShowsCount(watch.stops[i].screen, digits, static_cast<int>(i) + 1)) << "count " << i + 1;
     }
     EXPECT_TRUE(ArrowAt(after, left + 9 + 77, 196)) << "the arrow stays under the last bead";
     EXPECT_FALSE(ArrowAt(after, left + 9 + 99, 181)) << "and left the tenth";
@@ -281,12 +292,7 @@ TEST_F(BeadsTest, AdditionCountsInYellowAndClearsTheCountAfterNine) {
         const ArrowWatch::Stop &stop = watch.stops[j - 1];
         const int expectedX = j <= 4 ? left1 + 9 + 11 * (j - 1) : left2 + 9 + 11 * (j - 5);
         EXPECT_EQ(stop.at.x, expectedX) << j;
-        // the count j in yellow over the backdrop
-        EraseBackdrop(hdc, &digits);
-        SetFGColor(hdc, 14);
-        DrawANumber(hdc, j, &digitPicData, &digits);
-        EXPECT_TRUE(Same(stop.screen, menutest::WindowPixels(), digits)) << "count " << j;
-        EXPECT_FALSE(Same(stop.screen, board, digits)) << "count " << j << " drawn";
+        EXPECT_TRUE(ShowsCount(stop.screen, digits, j)) << "count " << j;
     }
     EXPECT_TRUE(Same(after, board, digits)) << "cleared after the count of 9";
     EXPECT_TRUE(ArrowAt(after, left2 + 9 + 44, 181)) << "the arrow stays under the last bead";
