@@ -6,7 +6,6 @@
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
-#include "picture/rectutil.h"
 #include "shell/globals.h"
 
 int n1, n2;

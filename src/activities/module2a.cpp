@@ -8,7 +8,6 @@
 #include "interact/iconbar.h"
 #include "interact/miscutil.h"
 #include "media/congrats.h"
-#include "media/rexo.h"
 #include "media/sound.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
