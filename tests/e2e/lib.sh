@@ -41,3 +41,23 @@ expect_trace() { # name, text
 client_rect() { # name, class
     grep -F "window \"$2\"" "$WORK/$1.trace" | head -n 1 | sed 's/.* client //'
 }
+
+# start_xvfb WxH: an X server with a screen of that size for the rest of the
+# test, in DISPLAY; it ends with the test, and so does the program in $app.
+start_xvfb() {
+    local tool
+    for tool in Xvfb xdotool import convert; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+    exec 5>"$WORK/display"
+    Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null || true; kill ${app:-} 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# pixel_at PNG X Y: the colour of a pixel of a screenshot, as RRGGBB.
+pixel_at() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -oE '#[0-9A-F]{6}' | tr -d '#'
+}

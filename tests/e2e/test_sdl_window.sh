@@ -2,16 +2,7 @@
 # light-grey surround and the centred main window; File > Exit with real
 # clicks ends it with code 0.
 source "$(dirname "$0")/lib.sh"
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-exec 5>"$WORK/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; kill $app 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+start_xvfb 1024x768
 
 start=$(date +%s%N)
 "$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
@@ -39,9 +30,7 @@ wait_trace 'dialog-end "NAME_DLOG"'
 sleep 0.5 # the main menu is drawn
 import -window root "$WORK/sdl.png"
 
-pixel() { # x y in the window: prints the colour as RRGGBB
-    convert "$WORK/sdl.png" -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -n 1 | grep -oE '#[0-9A-F]{6}' | tr -d '#'
-}
+pixel() { pixel_at "$WORK/sdl.png" $((X + $1)) $((Y + $2)); } # x y in the window
 while read -r x y want what; do
     got="$(pixel "$x" "$y")"
     [[ "$got" == "$want" ]] || fail "$what at $x,$y is #$got, expected #$want"

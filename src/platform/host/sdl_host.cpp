@@ -66,9 +66,10 @@ public:
         SDL_Rect usable{0, 0, kScreenW, kScreenH};
         SDL_GetDisplayUsableBounds(0, &usable);
         int scale = std::max(1, std::min(usable.w / kScreenW, (usable.h - 40) / kScreenH));
-        Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-        window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenW * scale,
-                                   kScreenH * scale, flags);
+        windowedW_ = kScreenW * scale;
+        windowedH_ = kScreenH * scale;
+        window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_,
+                                   windowedH_, fullscreen ? SDL_WINDOW_HIDDEN : 0);
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -86,6 +87,10 @@ public:
         if (!texture_) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
+        }
+        if (fullscreen) {
+            setFullscreen(true);
+            SDL_ShowWindow(window_);
         }
         SDL_StartTextInput();
         start_ = SDL_GetTicks64();
@@ -255,13 +260,30 @@ private:
         out.push_back(e);
     }
 
+    // Full screen is asked of the window manager; on an X server without one
+    // (a kiosk) nobody answers, so the window also takes the display's place
+    // and size itself, and gives them back when full screen ends.
+    void setFullscreen(bool full) {
+        if (full) {
+            SDL_Rect display{0, 0, windowedW_, windowedH_};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
     void toggleFullscreen() {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
         redraw();
     }
 
     SDL_Window *window_ = nullptr;
+    int windowedW_ = kScreenW, windowedH_ = kScreenH; // the window's size out of full screen
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
