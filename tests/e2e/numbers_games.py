@@ -61,7 +61,9 @@ class Player:
     """One run of the program, from the name list to the activity menu."""
 
     def __init__(self, name, windows, as_student):
-        self.p = game.Program(NUMBROOK, DATA, WORK, name, windows_dir=windows)
+        # each run on a seed of its own, the same every time
+        seed = sum(ord(c) * (i + 1) for i, c in enumerate(name))
+        self.p = game.Program(NUMBROOK, DATA, WORK, name, ("--seed", str(seed)), windows_dir=windows)
         self.p.wait(2500)  # the splash page
         self.p.key("RETURN" if as_student else "ESCAPE")  # the first name of the list, or none
 
@@ -113,6 +115,7 @@ class Player:
         self.p.choose_plate(6)  # Quit
         status = self.p.finish()
         check(status == 0, f"exit code {status}")
+        check(self.p.trace()[-2].endswith("live dcs 0 objects 0"), "contexts or objects left at the end")
 
 
 def play_right(activity, windows, as_student, keep):
@@ -179,6 +182,7 @@ def play_menu_first(activity, windows, as_student):
     s, wanted, answers, values = pl.problem(activity)
     pl.p.click(s.icon("Menu").centre)
     s, box, pixels = pl.score_box()
+    pl.p.keep("score-0-of-0")
     pl.leave()
     return pixels
 
@@ -272,6 +276,19 @@ def main():
     play_wrong(1, windows)
     before, after = after, read_students(windows)
     expect_only_pair_changed(before, after, 1, 1, 0, 9)
+    # the counts and the wrong answer's effect, each to its end too
+    for name in ("wrong1", "wrong2"):
+        with open(os.path.join(WORK, name + ".trace")) as f:
+            trace = [line.rstrip("\n") for line in f]
+        expect_sounds_play_to_their_end(trace)
+        check(any(l.endswith("sound-start NBKWAV\\Wrong.wav") for l in trace), "no effect for a wrong answer")
+        # the mascot of the game counts: yellow from 2701, blue from 2801, one up each time
+        first = 2701 if name == "wrong1" else 2801
+        counts = [int(l.split("\\")[-1].split(".")[0]) for l in trace
+                  if " sound-start NBKWAV\\" in l and l.split("\\")[-1][:4].isdigit()]
+        check(len([c for c in counts if c == first]) == 5, f"{name}: five counts begun ({counts})")
+        check(all(c == first or c == prev + 1 for prev, c in zip(counts, counts[1:])) and counts[0] == first,
+              f"{name}: counted {counts}")
     passed += 1
 
     # Menu at the first problem stores 0 of 0 over the earlier pair; the box
