@@ -1,13 +1,16 @@
 """The progress report of the real program, by mouse. Over students' files
 made for it: the student chosen in the name list is the record shown,
 whatever its place in the file; the guest of a new run shows no scores;
-Print waits again with the screen as it was; the Menu icon leaves. After
-real games of Odd 'n Even, by the guest (nine right) and by a new student
-(one right of three, then Menu): the table is the one shown for a file
-holding those scores, and the student's file holds them. Arguments: the
-program, the data folder, a scratch folder."""
+Print opens the print dialog, whose Cancel leaves the screen as it was and
+waiting, and whose OK prints the report with the scores shown; the Menu icon
+leaves. After real games of Odd 'n Even, by the guest (nine right) and by a
+new student (one right of three, then Menu): the table is the one shown for
+a file holding those scores, and the student's file holds them. Arguments:
+the program, the data folder, a scratch folder."""
 import os
+import re
 import shutil
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -18,6 +21,9 @@ numbrook, data, work = sys.argv[1:4]
 NEUTRAL = (70, 72)
 PROGRESS_REPORT = 2  # the main menu's plate
 TABLE = (29, 35, 490, 308)  # in the page, below the placard and above Print
+OK, CANCEL = 1, 2  # the print dialog's buttons
+ACTIVITIES = ("Numbers to Objects", "Objects to Numbers", "Odd 'n Even", "Fractions",
+              "Addition Facts", "Subtraction Facts", "Times Tables", "Division Facts")
 
 
 def record(name, pairs):
@@ -81,9 +87,16 @@ for name, records, first in (("second", [record("Ben", other), record("Ann", pla
         screen, tables[name], print_plate, menu = report(p, name)
         if name == "second":
             p.keep("report")
-            # Print, OK in the print dialog, then the same screen still waiting
+            # Print opens the print dialog; Cancel, then the same screen still waiting
             p.click(print_plate[:2])
-            p.press_in_dialog("PRINTDLG", 1)
+            p.press_in_dialog("PRINTDLG", CANCEL)
+            p.move(NEUTRAL)
+            cancelled = p.look("after-cancel")
+            assert cancelled.rgb == screen.rgb, f"Cancel changed the screen ({cancelled.path})"
+            assert not [line for line in p.trace() if " print-job" in line], "Cancel printed"
+            # Print again, OK: the report printed, and the screen as it was
+            p.click(print_plate[:2])
+            p.press_in_dialog("PRINTDLG", OK)
             p.move(NEUTRAL)
             again = p.look("after-print")
             assert again.rgb == screen.rgb, f"Print changed the screen ({again.path})"
@@ -91,7 +104,17 @@ for name, records, first in (("second", [record("Ben", other), record("Ann", pla
         p.close()
     assert p.status == 0, f"{name}: exit code {p.status}"
     if name == "second":
-        assert any('print-job "Worksheet" pages 1 to "PDF file"' in line for line in p.trace()), "no report printed"
+        opened = [line for line in p.trace() if ' dialog "PRINTDLG"' in line]
+        assert len(opened) == 2, f"the print dialog opened {len(opened)} times"
+        jobs = [line for line in p.trace() if " print-job " in line]
+        assert len(jobs) == 1 and 'pages 1 to "PDF file" file "' in jobs[0], f"print jobs {jobs}"
+        printed = subprocess.run(["pdftotext", "-layout", jobs[0].split(' file "')[1].rstrip('"'), "-"],
+                                 capture_output=True, text=True, check=True).stdout
+        assert re.search(r"^\s*Ann\s*$", printed, re.M), "the printed report does not name Ann"
+        for activity, (correct, tried) in zip(ACTIVITIES, played):
+            score = f"{correct * 100 // tried}%" if tried else ""
+            row = rf"^{re.escape(activity)}\s+{correct}/\s*{tried}\s*{score}\s*$"
+            assert re.search(row, printed, re.M), f"the printed report has no row {activity} {correct}/{tried} {score}"
     assert any("live dcs 0 objects 0" in line for line in p.trace()), "the program left objects behind"
 assert tables["second"] == tables["alone"], "the chosen student's record depends on its place in the file"
 assert tables["neighbour"] != tables["alone"], "another student's scores show the same table"
