@@ -113,6 +113,30 @@ TEST(Backdrops, UseManyColours) {
 
 double luminance(const Rgb& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
 
+bool near(const Rgb& c, int r, int g, int b) {
+    return std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
+}
+
+// The title on the menu backdrop's plank: its yellow letters keep clear of
+// the plank's outline on both sides (the dark edge of the letters takes 3).
+TEST(Backdrops, MenuTitleLiesInsideItsPlankWithAMargin) {
+    SKIP_UNLESS_BUILT(kFolder);
+    Pcx p = load("nbkmenu.PCX");
+    const int middle = 46;  // a row through the plank and the letters
+    int plankLeft = p.width, plankRight = -1, inkLeft = p.width, inkRight = -1;
+    for (int x = 240; x < p.width; ++x) {
+        const Rgb& c = p.palette[p.at(x, middle)];
+        if (near(c, 0x6B, 0x3F, 0x1D)) plankLeft = std::min(plankLeft, x), plankRight = std::max(plankRight, x);
+    }
+    for (int y = 20; y < 72; ++y)
+        for (int x = plankLeft; x <= plankRight; ++x)
+            if (near(p.palette[p.at(x, y)], 0xFF, 0xE0, 0x66))
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+    ASSERT_LT(plankLeft, inkLeft) << "no plank or no title found";
+    EXPECT_GE(inkLeft - plankLeft, 10) << "the title's left end";
+    EXPECT_GE(plankRight - inkRight, 10) << "the title's right end";
+}
+
 double meanLuminance(const Pcx& p, int left, int top, int right, int bottom) {
     double sum = 0;
     for (int y = top; y < bottom; ++y)
