@@ -1,0 +1,3 @@
+# A game replays exactly from its --seed (seeded_game.py).
+set -euo pipefail
+exec python3 "$(dirname "$0")/seeded_game.py" "$@"
