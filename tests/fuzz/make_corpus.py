@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the fuzz corpus: small valid PCX pictures of the three depths."""
+"""Writes the fuzz corpora: small valid inputs of each reader (corpus/NAME/ for NAME_fuzz)."""
 import os
 import struct
 
@@ -75,8 +75,59 @@ PICTURES = {
     "digits1.pcx": picture1(40, 12, lambda x, y: 1 if 3 < x % 10 < 7 else 0),
 }
 
+
+
+def wave(rate, channels, bits, frames, extra=b""):
+    """A PCM WAV file of a rising ramp."""
+    step = 1 if bits == 8 else 2
+    data = bytearray()
+    for i in range(frames):
+        for c in range(channels):
+            v = (i * 37 + c * 11) % 256
+            data += bytes([v]) if step == 1 else struct.pack("<h", (v - 128) * 256)
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * step, channels * step, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + extra
+    body += b"data" + struct.pack("<I", len(data)) + bytes(data)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def student(name, last, scores=b""):
+    return name.ljust(32, b"\0")[:32] + last.ljust(32, b"\0")[:32] + scores.ljust(128, b"\0")
+
+
+CORPORA = {
+    "pcx": PICTURES,
+    "wav": {
+        "mono8.wav": wave(11025, 1, 8, 40),
+        "stereo16.wav": wave(22050, 2, 16, 30, extra=b"LIST" + struct.pack("<I", 4) + b"INFO"),
+        "empty.wav": wave(22050, 1, 16, 0),
+        "short.wav": wave(44100, 1, 16, 3),
+    },
+    "text": {
+        "parents.txt": b"@Title\r\nA first line of text.\r\n\r\n#A heading\r\nMore text\r\n",
+        "lf_only.txt": b"one\ntwo\nthree",
+        "accents.txt": b"Zo\xeb and \xc9mile\r\n",
+        "shipped.txt": open(os.path.join(HERE, "..", "..", "assets", "pictures", "PARENTS.TXT"), "rb").read(),
+    },
+    "names": {
+        "three.dat": student(b"Ann", b"Lee", bytes([3, 9])) + student(b"Bob", b"Stone") + student(b"Cleo", b"Park"),
+        "blank_end.dat": student(b"Ann Marie", b"Lee") + student(b"", b"") + student(b"Zed", b""),
+        "full_names.dat": student(b"A" * 32, b"B" * 32) + student(b"Ann", b"Marie Lee"),
+        "cut.dat": student(b"Kim", b"Lo")[:100],
+    },
+    "script": {
+        "walk.txt": b"wait 2500\nmove 100 200\nclick 320 240\ndblclick 5 5\nkey RETURN\nkey ALT+F\n"
+        b"key SHIFT+TAB\ntype Zo\xc3\xab\nshot /dev/null\nclose\n",
+    },
+    "edit": {
+        "name.bin": b"\x1fAnn Marie\x00\x00\x04Zo\xc3\xab",
+        "keys.bin": b"\x05abc\x02\x06\x07def\x03\x01ghi",
+    },
+}
+
 if __name__ == "__main__":
-    os.makedirs(os.path.join(HERE, "corpus"), exist_ok=True)
-    for name, data in PICTURES.items():
-        with open(os.path.join(HERE, "corpus", name), "wb") as f:
-            f.write(data)
+    for corpus, files in CORPORA.items():
+        os.makedirs(os.path.join(HERE, "corpus", corpus), exist_ok=True)
+        for name, data in files.items():
+            with open(os.path.join(HERE, "corpus", corpus, name), "wb") as f:
+                f.write(data)
