@@ -35,6 +35,13 @@ static int StartSound(LPCSTR fileName) {
     return 1;
 }
 
+// A theme that ends sooner than this after its start is not started again:
+// an empty or broken file would otherwise start over and over, and the
+// notices of its ends would keep all input waiting.
+#define SHORTEST_THEME 250
+
+static DWORD gThemeStart;
+
 void PlayTheme(void) {
     gThemePlaying = 0;
     if (!gSound) return;
@@ -42,6 +49,13 @@ void PlayTheme(void) {
     if (gSoundElement) StopTheme();
     if (!StartSound("theme.wav")) return;
     gThemePlaying = 1;
+    gThemeStart = GetTickCount();
+}
+
+void ThemeEnded(void) {
+    if (!gThemePlaying || !gSound) return;
+    if (GetTickCount() - gThemeStart < SHORTEST_THEME) gThemePlaying = 0;
+    else PlayTheme();
 }
 
 void StopTheme(void) {

@@ -6,6 +6,8 @@
 // Starts the theme in the background; the main window starts it again each
 // time it ends, while gThemePlaying and gSound are set.
 void PlayTheme(void);
+// The theme has ended: starts it again, unless it ended at once.
+void ThemeEnded(void);
 // Stops the theme, or whatever sound is open.
 void StopTheme(void);
 // Plays "Right.wav" or "Wrong.wav" to its end.

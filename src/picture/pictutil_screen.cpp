@@ -56,10 +56,10 @@ void DrawMenuItems(HDC hdc) {
     TextOut(hdc, (gMenuRect.left + gMenuRect.right - w) / 2, gMenuRect.bottom - h / 2, text, lstrlen(text));
 
     TextFace(hdc, FW_BOLD);
-    int y = gMenuRect.top + 7;
     for (int i = 1; i <= gNChoices; ++i) {
-        RECT box;
-        SetRect(&box, gMenuRect.left, y, gMenuRect.right, y + h * 7 / 4);
+        RECT plate, box;
+        MenuItemPlate(hdc, &gMenuRect, gMenuRsrc, i, &plate);
+        SetRect(&box, gMenuRect.left, plate.top, gMenuRect.right, plate.bottom);
         GetIndCString(text, gMenuRsrc, i);
         text[63] = 0;
         const char *label = text;
@@ -69,13 +69,8 @@ void DrawMenuItems(HDC hdc) {
         } else {
             SetFGColor(hdc, 0);
         }
-        w = StringPixelWidth(hdc, label);
-        RECT plate;
-        int left = (gMenuRect.left + gMenuRect.right - (w + 20)) / 2;
-        SetRect(&plate, left, y, left + w + 20, y + h * 7 / 4);
         DrawBeveledRectangle(hdc, &plate);
         PrintToBox(hdc, label, &box, ALIGN_CENTER | ALIGN_VCENTER);
-        y += 2 * h;
     }
     TextFace(hdc, FW_NORMAL);
 }
@@ -118,7 +113,6 @@ void SwitchScreen(HDC hdc, int picNum, int menuNum, int rectNum) {
 }
 
 void DrawBackdrop(HDC hdc, LPCRECT area) {
-    if (!backdrop.hPicBitmap || !backdropDC) return;
     if (area) {
         RECT clip;
         AnimToRect(area, &clip);
@@ -130,9 +124,13 @@ void DrawBackdrop(HDC hdc, LPCRECT area) {
     BackdropSize(&W, &H);
     RECT whole;
     SetRect(&whole, 0, 0, W, H);
-    HGDIOBJ hOld = SelectObject(backdropDC, backdrop.hPicBitmap);
-    CopyWithColors(hdc, backdropDC, whole, 0, 0, RGB(255, 255, 255), RGB(0, 0, 0), hdc);
-    SelectObject(backdropDC, hOld);
+    if (backdrop.hPicBitmap && backdropDC) {
+        HGDIOBJ hOld = SelectObject(backdropDC, backdrop.hPicBitmap);
+        CopyWithColors(hdc, backdropDC, whole, 0, 0, RGB(255, 255, 255), RGB(0, 0, 0), hdc);
+        SelectObject(backdropDC, hOld);
+    } else {
+        EraseRect(hdc, &whole); // a screen without its picture: a plain page, with its menu
+    }
 
     if (gNChoices > 0 || gMenuRsrc < 0) {
         int oldFG = GetFGColor(), oldBG = GetBGColor();

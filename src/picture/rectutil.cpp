@@ -108,28 +108,33 @@ void GetRect(int which, LPRECT theRect) {
     GlobalUnlock(rectData);
 }
 
-void CreateRectData(HDC hdc, LPCRECT boundsRect, int rsrcNum) {
+void MenuItemPlate(HDC hdc, LPCRECT boundsRect, int rsrcNum, int item, LPRECT plate) {
     int oldFont = GetFontNum();
+    int h = GetFontHeight(hdc, sfont);
+    int y = boundsRect->top + 7 + (item - 1) * 2 * h;
+    char text[STRING_BUFFER_SIZE];
+    GetIndCString(text, rsrcNum, item);
+    text[63] = 0;
+    SelectFont(hdc, sfont);
+    TextFace(hdc, FW_BOLD); // the items are drawn in bold
+    int w = StringPixelWidth(hdc, text[0] == '*' ? text + 1 : text);
+    SelectFont(hdc, oldFont);
+    int left = (boundsRect->left + boundsRect->right - (w + 20)) / 2;
+    SetRect(plate, left, y, left + w + 20, y + h * 7 / 4);
+}
+
+void CreateRectData(HDC hdc, LPCRECT boundsRect, int rsrcNum) {
     UnloadRectData();
-    int lHeight = GetFontHeight(hdc, sfont);
     if (rsrcNum > 0) {
         int nLines = GetNStrings(rsrcNum);
-        int y = boundsRect->top + 7;
         for (int i = 1; i <= nLines; ++i) {
+            // the plate the item is drawn on, 4 pixels in at the top and the bottom
             RECT r;
-            SetRect(&r, boundsRect->left + 10, y + 4, boundsRect->right - 10, y + lHeight * 7 / 4 - 4);
-            char item[STRING_BUFFER_SIZE];
-            GetIndCString(item, rsrcNum, i);
-            item[63] = 0;
-            const char *text = item[0] == '*' ? item + 1 : item;
-            int w = StringPixelWidth(hdc, text);
-            r.left = (r.left + r.right - (w + 20)) / 2;
-            r.right = r.left + w + 20;
+            MenuItemPlate(hdc, boundsRect, rsrcNum, i, &r);
+            InflateRect(&r, 0, -4);
             AddRect(&r);
-            y += 2 * lHeight;
         }
     } else {
         AddRect(boundsRect);
     }
-    SelectFont(hdc, oldFont);
 }

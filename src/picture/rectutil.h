@@ -18,4 +18,7 @@ void UnloadRectData(void);
 void AddRect(LPCRECT aRect);
 void GetRect(int which, LPRECT theRect);
 void CreateRectData(HDC hdc, LPCRECT boundsRect, int rsrcNum);
+// The plate of item `item` (from 1) of the menu of counted list rsrcNum laid
+// out in boundsRect: the one layout that the drawing and the hit test share.
+void MenuItemPlate(HDC hdc, LPCRECT boundsRect, int rsrcNum, int item, LPRECT plate);
 void FreeRectData(void);

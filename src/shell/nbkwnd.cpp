@@ -103,7 +103,7 @@ static void PreHandle(HWND hWnd, UINT iMessage, LPARAM lParam) {
         if (gSoundElement) {
             mciSendCommand(gSoundElement, MCI_CLOSE, 0, &parms);
             gSoundElement = 0;
-            if (gThemePlaying && gSound) PlayTheme();
+            ThemeEnded();
         }
         break;
     default: break;

@@ -165,8 +165,9 @@ TEST_F(Screens, StarredItemIsYellowWithoutItsStar) {
     const int w = BoldWidth("Super");
     RECT hit;
     GetRect(1, &hit);
-    EXPECT_EQ(hit.right - hit.left, StringPixelWidth(screen.hdc, "Super") + 20);
     const int left = (272 + 502 - (w + 20)) / 2;
+    EXPECT_EQ(hit.left, left) << "the hit rectangle is the plate";
+    EXPECT_EQ(hit.right, left + w + 20);
     EXPECT_EQ(screen.At(left, 234), kBlack); // the plate is as wide as "Super"
     const RECT yellowText = {left + 3, 223, left + w + 17, 245};
     EXPECT_GT(Count(yellowText, kYellow), 0);
@@ -227,6 +228,38 @@ TEST_F(Screens, MissingBackdropIsNotTriedAgain) {
     dir.Put("NBKBRD2.PCX", Backdrop(3));
     SwitchScreen(screen.hdc, 5, 0, 0);
     EXPECT_EQ(backdrop.hPicBitmap, nullptr);
+}
+
+// A menu whose picture is missing, empty or not a picture is still drawn, on
+// a plain page, and each item is hit where its plate shows.
+TEST_F(Screens, AMenuWithoutItsBackdropIsDrawnOnAPlainPage) {
+    struct Case {
+        const char *what;
+        int picture;
+        pcxtest::Bytes file;
+    } cases[] = {
+        {"missing", 5, {}},
+        {"empty", 2, pcxtest::Bytes{}},
+        {"garbage", 2, pcxtest::Bytes(700, 0x5A)},
+    };
+    for (const Case &c : cases) {
+        if (c.picture == 2) dir.Put("nbkmenu.PCX", c.file);
+        FreePicData(&backdrop);
+        lastPicNum = 0;
+        screen.Fill(RGB(0, 0, 128));
+        SwitchScreen(screen.hdc, c.picture, 1000, 0);
+        ASSERT_EQ(backdrop.hPicBitmap, nullptr) << c.what;
+        EXPECT_EQ(screen.At(5, 5), kWhite) << c.what << ": the page is plain";
+        ASSERT_EQ(nChoices, 6) << c.what;
+        for (int i = 1; i <= 6; ++i) {
+            RECT hit;
+            GetRect(i, &hit);
+            EXPECT_EQ(screen.At(hit.left, (hit.top + hit.bottom) / 2), kBlack)
+                << c.what << " " << i << ": the plate's edge";
+            EXPECT_GT(Count(hit, kPlateGrey), 0) << c.what << " " << i;
+        }
+        EXPECT_EQ(Page(5, 5), kWhite) << c.what << ": and the page is captured";
+    }
 }
 
 TEST_F(Screens, BackdropClippedToACellRect) {

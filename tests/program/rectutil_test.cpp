@@ -107,7 +107,7 @@ TEST_F(MenuRects, ScoreBoxIsTheOneBoundsRect) {
     EXPECT_TRUE(Is(Rect(1), 272, 228, 502, 374));
 }
 
-// Each item's hit rectangle is centred like its plate, 4 pixels inside it.
+// Each item's hit rectangle is its plate, 4 pixels inside it at the top and the bottom.
 TEST_F(MenuRects, MainMenuItemsAreTwoLinesApart) {
     const RECT bounds = {272, 156, 502, 374};
     SelectFont(hdc, lfont); // the font number is put back afterwards
@@ -123,9 +123,9 @@ TEST_F(MenuRects, MainMenuItemsAreTwoLinesApart) {
         EXPECT_EQ(r.top, bounds.top + 11 + 2 * lHeight * (k - 1)) << k;
         EXPECT_EQ(r.bottom, bounds.top + 7 + 2 * lHeight * (k - 1) + lHeight * 7 / 4 - 4) << k;
         LoadString(NULL, 1000 + k, item, sizeof item);
-        SelectFont(hdc, lfont);
-        const int w = StringPixelWidth(hdc, item); // measured in the font of hdc at the call
-        SelectFont(hdc, sfont);
+        TextFace(hdc, FW_BOLD);
+        const int w = StringPixelWidth(hdc, item); // as wide as the plate: measured in bold, whatever hdc holds
+        TextFace(hdc, FW_NORMAL);
         EXPECT_EQ(r.right - r.left, w + 20) << k;
         EXPECT_LE(std::abs((r.left + r.right) - (bounds.left + bounds.right)), 1) << k;
     }

@@ -1,6 +1,13 @@
 // The theme loops in the background and stops for good; the effects and the
 // voice play to their end, from the built sound folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 #include "interact/miscutil.h"
 #include "media/rexo.h"
@@ -34,6 +41,44 @@ TEST_F(SoundTest, TheThemeStartsAgainEachTimeItEnds) {
     EXPECT_EQ(gThemePlaying, 1);
     EXPECT_NE(gSoundElement, 0u);
     EXPECT_NE(gSoundElement, first) << "opened anew";
+}
+
+// A PCM WAV file of n silent samples, 16-bit mono at 22,050 Hz.
+std::string SilentWave(uint32_t n) {
+    auto le = [](uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    std::string fmt = le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) + le(2, 2) + le(16, 2);
+    std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(2 * n, 4) + std::string(2 * n, '\0');
+    return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+TEST_F(SoundTest, AThemeThatEndsAtOnceIsNotStartedOverAndInputIsReached) {
+    for (uint32_t samples : {0u, 1u, 20u}) {
+        // a sound folder of its own, in a child so that this test's folder stays
+        pid_t child = ::fork();
+        if (child == 0) {
+            std::string dir = NewWindowsDir("theme");
+            ::mkdir((dir + "/NBKWAV").c_str(), 0755);
+            std::ofstream(dir + "/NBKWAV/theme.wav", std::ios::binary) << SilentWave(samples);
+            if (::chdir(dir.c_str()) != 0) ::_exit(2);
+            PlayTheme();
+            QueueScript({"key RETURN"});
+            WaitForClick(); // Return ends it, once the input is reached
+            ::_exit(gThemePlaying == 0 && gSoundElement == 0 ? 0 : 1);
+        }
+        int status = 0;
+        for (int waited = 0; waited < 100 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) ::usleep(50000);
+        if (::waitpid(child, &status, WNOHANG) == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "a theme of " << samples << " samples kept the input waiting";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << samples << " samples: not started again";
+    }
 }
 
 TEST_F(SoundTest, StoppingTheThemeLeavesNothingToRestartIt) {
