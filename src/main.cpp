@@ -57,12 +57,17 @@ bool makeDirs(const std::string &path) {
     return true;
 }
 
-// True when another copy of the program holds the lock of this data folder.
-bool anotherInstanceRuns(const std::string &windowsDir, int &lockFd) {
+enum class Lock { Taken, HeldByAnother, Failed };
+
+// The lock of this data folder, held until the process ends. One that cannot
+// be taken at all stops the start: two copies could then write one file.
+Lock takeInstanceLock(const std::string &windowsDir, std::string &error) {
     std::string path = windowsDir + "/numbrook.lock";
-    lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd < 0) return false; // no lock to be had: run alone rather than not at all
-    return ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    if (fd >= 0 && errno == EWOULDBLOCK) return Lock::HeldByAnother;
+    error = "cannot take the lock '" + path + "' that keeps a second copy from running: " + std::strerror(errno);
+    return Lock::Failed;
 }
 
 // The installed data beside the program (bin/../share/numbrook), found from
@@ -163,8 +168,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::string error;
-    int lockFd = -1;
-    bool previous = anotherInstanceRuns(options.windowsDir, lockFd);
+    Lock lock = takeInstanceLock(options.windowsDir, error);
+    if (lock == Lock::Failed) {
+        std::fprintf(stderr, "numbrook: %s\n", error.c_str());
+        return 1;
+    }
+    bool previous = lock == Lock::HeldByAnother;
 
     int nResources = 0, nStrings = 0;
     const RESOURCEDEF *resources = ProgramResources(&nResources);

@@ -18,7 +18,11 @@ int nNames;
 // The file exists but could not be read: nothing may be written over it.
 static BOOL gListFrozen;
 
-static const char kNeedFirstName[] = "Please type your first name.";
+// Also says why a name typed in another alphabet came out empty: the field
+// refused its letters as they were typed, with a beep.
+static const char kNeedFirstName[] =
+    "Please type your first name. The list keeps only the letters of Western European languages; others are "
+    "left out.";
 static const char kListFull[] = "The list is full. Please delete a name first.";
 static const char kNotSaved[] = "%s %s could not be saved.";
 static const char kNotDeleted[] = "%s's records could not be deleted.";

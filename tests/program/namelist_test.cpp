@@ -289,7 +289,7 @@ TEST_F(NameListTest, AnEmptyFirstNameIsRefusedAndTheFieldTakesTheFocus) {
              EXPECT_EQ(GetFocus(), GetDlgItem(add, 101));
              QueueScript({"key BACK", "key BACK", "type Kim", "key RETURN", "key ESCAPE"});
          }});
-    EXPECT_NE(Trace().find("messagebox \"\" \"Please type your first name.\""), std::string::npos);
+    EXPECT_NE(Trace().find("messagebox \"\" \"Please type your first name. The list keeps only"), std::string::npos);
     EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Kim", "Lee"}}));
 }
 
@@ -489,6 +489,52 @@ TEST_F(NameListTest, BeyondCapacityTheFirstStudentsShowAndAddingIsRefused) {
     std::vector<Student> expected(many.begin() + 1, many.end());
     expected.push_back(Student{"", ""});
     EXPECT_EQ(StudentsInFile(), expected) << "every student after the deleted one moved down";
+}
+
+size_t Count(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(NameListTest, LettersTheNamesCannotHoldAreRefusedAsTypedWithABeep) {
+    // "Zo😀e": the face is refused, the rest kept
+    Run({[](HWND) {
+             QueueScript(
+                 AddLines("Zo\xF0\x9F\x98\x80"
+                          "e",
+                          "Lee"));
+         },
+         [](HWND) { QueueScript({"key ESCAPE"}); }});
+    EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Zoe", "Lee"}}));
+    EXPECT_EQ(Count(Trace(), " beep\n"), 1u);
+
+    // a Greek first name: every letter refused, and the message says why it is empty
+    FreshWindowsDir();
+    std::string typed = "#";
+    Run({[](HWND) {
+             std::vector<std::string> lines = AddLines("\xCE\x96\xCF\x89\xCE\xAE", "Lee"); // Ζωή
+             lines.pop_back();                                                             // not yet OK
+             QueueScript(lines);
+         },
+         [&](HWND add) {
+             char text[32];
+             GetDlgItemText(add, 101, text, sizeof text);
+             typed = text;
+             QueueScript({"key RETURN"});
+         },
+         [](HWND) { QueueScript({"key RETURN"}); }, // the message
+         [](HWND) {
+             QueueScript({"key ESCAPE", "key ESCAPE"});
+         }});
+    EXPECT_EQ(typed, "") << "nothing of the name is taken";
+    std::string trace = Trace();
+    EXPECT_EQ(Count(trace, " beep\n"), 3u) << "one beep for each letter";
+    EXPECT_NE(trace.find("messagebox \"\" \"Please type your first name. The list keeps only the letters of Western "
+                         "European languages; others are left out.\""),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(ReadFile().size(), 0u);
 }
 
 TEST_F(NameListTest, AnAccentedNameIsStoredInWindows1252AndDrawnAsSuch) {

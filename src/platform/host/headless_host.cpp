@@ -1,5 +1,7 @@
 // The headless host: no window, a virtual clock, input from a script read one
 // line at a time whenever the program waits.
+#include <signal.h>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,27 @@
 namespace w16::host {
 namespace {
 
+// SIGTERM or SIGINT came: the program is asked to end.
+volatile sig_atomic_t gQuitAsked = 0;
+void askQuit(int) { gQuitAsked = 1; }
+
+void catchQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = askQuit; // no restart: a read of the script ends at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool takeQuit(std::vector<Event> &out) {
+    if (!gQuitAsked) return false;
+    gQuitAsked = 0;
+    Event quit;
+    quit.type = EventType::Quit;
+    out.push_back(quit);
+    return true;
+}
+
 class HeadlessHost final : public Host {
 public:
     HeadlessHost(LineSource source, bool answer, bool dryMeansWait)
@@ -25,6 +48,7 @@ public:
     uint64_t now() override { return now_; }
     void setCursor(Cursor) override {}
     void minimize() override {}
+    void beep() override {} // the trace has it
     bool hasAudio() override { return soundHardware(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
@@ -38,6 +62,7 @@ public:
 
     void waitEvents(uint64_t deadline, std::vector<Event> &out) override {
         for (;;) {
+            if (takeQuit(out)) return;
             uint64_t limit = std::min(deadline, nextSoundEnd());
             if (waiting_ || !source_) {
                 uint64_t target = waiting_ ? std::min(limit, waitUntil_) : limit;
@@ -50,7 +75,9 @@ public:
                 continue;
             }
             std::string line;
-            if (!source_(line)) {
+            bool got = source_(line);
+            if (takeQuit(out)) return;
+            if (!got) {
                 // In-process tests run dry between their lines: time still passes.
                 if (dryMeansWait_ && limit != kNoDeadline) {
                     if (limit > now_) now_ = limit;
@@ -72,7 +99,10 @@ public:
         }
     }
 
-    void pollEvents(std::vector<Event> &out) override { endSounds(out); }
+    void pollEvents(std::vector<Event> &out) override {
+        takeQuit(out);
+        endSounds(out);
+    }
 
 private:
     // Carries out one command; true when it produced input for the program.
@@ -190,6 +220,7 @@ std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool
 }
 
 std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error) {
+    catchQuitSignals();
     if (script.empty()) return makeHeadlessHost(LineSource(), false, false);
     if (script == "-")
         return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); }, true, false);

@@ -10,6 +10,7 @@ void setSoundHardware(bool present) { gSoundHardware = present; }
 bool soundHardware() { return gSoundHardware; }
 
 void install(std::unique_ptr<Host> host) { gHost = std::move(host); }
+void shutdown() { gHost.reset(); }
 bool installed() { return gHost != nullptr; }
 Host &get() { return *gHost; }
 uint64_t now() { return gHost ? gHost->now() : 0; }

@@ -23,6 +23,7 @@ enum class EventType {
     KeyUp,
     Text,       // typed characters, UTF-8
     Close,      // the window's close button
+    Quit,       // the process is asked to end (SIGTERM, SIGINT)
     Activate,   // the program came to the front
     Deactivate, // another program came to the front
     SoundEnded,
@@ -59,6 +60,8 @@ public:
     virtual uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) = 0;
     virtual void stopSound(uint32_t token) = 0;
     virtual bool hasAudio() = 0;
+    // The warning beep: something typed or asked for was refused.
+    virtual void beep() = 0;
 };
 
 // Whether the machine is to be treated as having sound hardware (--no-sound
@@ -67,6 +70,8 @@ void setSoundHardware(bool present);
 bool soundHardware();
 
 void install(std::unique_ptr<Host> host);
+// Takes the host down: the window and the sound device are closed.
+void shutdown();
 bool installed();
 Host &get();
 uint64_t now();

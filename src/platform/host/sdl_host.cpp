@@ -4,14 +4,42 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
+#include "core/process.h"
 #include "host/host.h"
 
 namespace w16::host {
 namespace {
 
 constexpr int kScreenW = 640, kScreenH = 480;
+
+// The video drivers that show a window a person can see; SDL falls back to
+// others ("offscreen", "dummy") where there is no display.
+bool showsAWindow(const char *driver) {
+    for (const char *shown : {"x11", "wayland", "kmsdrm"})
+        if (driver && std::strcmp(driver, shown) == 0) return true;
+    return false;
+}
+
+std::string driversToTry() {
+    const char *display = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (wayland && *wayland) drivers += "wayland,";
+    if (display && *display) drivers += "x11,";
+    return drivers + "kmsdrm";
+}
+
+std::string displayName() {
+    const char *display = std::getenv("DISPLAY");
+    const char *wayland = std::getenv("WAYLAND_DISPLAY");
+    if (display && *display) return display;
+    if (wayland && *wayland) return wayland;
+    return "(none set)";
+}
 
 int virtualKeyOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -45,12 +73,20 @@ int virtualKeyOf(SDL_Keycode k) {
 
 class SdlHost final : public Host {
 public:
+    // In order: the sound first (its thread stops), then what draws, the
+    // window, and SDL with its connections to the display.
     ~SdlHost() override {
-        for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (audio_) SDL_CloseAudioDevice(audio_);
+        SDL_StopTextInput();
+        for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_) {
+            SDL_HideWindow(window_);
+            SDL_PumpEvents(); // what the display still had for the window is taken first
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            SDL_DestroyWindow(window_);
+        }
         SDL_Quit();
     }
 
@@ -59,8 +95,16 @@ public:
         // whole program, and a 640 by 480 picture needs none.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // the close box closes what is in front; only a signal ends the program at once
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // only the displays the session names are tried, never one without a window
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, driversToTry().c_str());
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            error = "cannot open the display '" + displayName() + "': " + SDL_GetError();
+            return false;
+        }
+        if (!showsAWindow(SDL_GetCurrentVideoDriver())) {
+            error = "cannot open the display '" + displayName() + "': no window could be shown";
             return false;
         }
         SDL_Rect usable{0, 0, kScreenW, kScreenH};
@@ -94,6 +138,7 @@ public:
         }
         SDL_StartTextInput();
         start_ = SDL_GetTicks64();
+        guardExit(); // a lost display ends the process at once
         return true;
     }
 
@@ -142,6 +187,9 @@ public:
     }
 
     void minimize() override { SDL_MinimizeWindow(window_); }
+
+    // Seen on the window's entry in the task bar: SDL has no sound of its own for it.
+    void beep() override { SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY); }
 
     bool hasAudio() override { return soundHardware() && ensureAudio(); }
 
@@ -207,8 +255,12 @@ private:
     void translate(const SDL_Event &ev, std::vector<Event> &out) {
         Event e;
         switch (ev.type) {
-        case SDL_QUIT: e.type = EventType::Close; break;
+        case SDL_QUIT: e.type = EventType::Quit; break; // a signal (SIGTERM, SIGINT), the session ending
         case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+                e.type = EventType::Close;
+                break;
+            }
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
                 ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redraw();

@@ -6,6 +6,7 @@
 #include "core/handles.h"
 #include "core/screen.h"
 #include "core/trace.h"
+#include "host/host.h"
 #include "user/colors.h"
 #include "user/modal.h"
 #include "user/window_internal.h"
@@ -168,6 +169,9 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     return result;
 }
 
-void MessageBeep(UINT) {}
+void MessageBeep(UINT) {
+    w16::trace::line("beep");
+    if (w16::host::installed()) w16::host::get().beep();
+}
 
 } // extern "C"

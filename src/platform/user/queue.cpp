@@ -157,7 +157,10 @@ void keyInput(const host::Event &e) {
 void textInput(const host::Event &e) {
     HWND target = GetFocus();
     if (!target) return;
-    for (int c : utf8ToAnsi(e.text)) queueInput(makeMsg(target, WM_CHAR, static_cast<WPARAM>(c), 1));
+    for (int c : utf8ToAnsi(e.text)) {
+        if (c == kNoAnsi) MessageBeep(0); // refused as typed, where the typist notices
+        else queueInput(makeMsg(target, WM_CHAR, static_cast<WPARAM>(c), 1));
+    }
 }
 
 // The frame's close button: the active window gets WM_CLOSE when it can take
@@ -191,6 +194,8 @@ void takeEvents(const std::vector<host::Event> &events) {
         case host::EventType::KeyUp: keyInput(e); break;
         case host::EventType::Text: textInput(e); break;
         case host::EventType::Close: closeInput(); break;
+        // the program's own way out, met by whatever wait or dialog is running
+        case host::EventType::Quit: PostQuitMessage(0); break;
         case host::EventType::Activate:
         case host::EventType::Deactivate: activationInput(e.type == host::EventType::Activate); break;
         case host::EventType::SoundEnded:

@@ -27,6 +27,7 @@ std::vector<int> utf8ToAnsi(const std::string &s) {
         int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
         if (extra < 0) {
             ++i;
+            out.push_back(kNoAnsi);
             continue;
         }
         cp = extra == 0 ? c : c & (0x3F >> extra);
@@ -36,9 +37,7 @@ std::vector<int> utf8ToAnsi(const std::string &s) {
             else cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         i += ok ? extra + 1 : 1;
-        if (!ok) continue;
-        int a = ansiOf(cp);
-        if (a >= 0) out.push_back(a);
+        out.push_back(ok ? ansiOf(cp) : kNoAnsi);
     }
     return out;
 }

@@ -6,7 +6,10 @@
 
 namespace w16::user {
 
-// The Windows-1252 codes of the characters that have one; others are left out.
+// A character that Windows-1252 cannot hold, or bytes that are no UTF-8.
+constexpr int kNoAnsi = -1;
+
+// The Windows-1252 code of each character, kNoAnsi for those without one.
 std::vector<int> utf8ToAnsi(const std::string &utf8);
 
 } // namespace w16::user
