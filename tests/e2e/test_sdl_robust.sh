@@ -124,44 +124,36 @@ passed=$((passed + 1))
 echo "File > Exit 50 times on a busy machine: exit code 0 each time"
 
 # SIGTERM at the name list, in a menu and in a game
+# to_classroom NAME: a start as the guest, on to the Classroom menu; sets APP and WID
+to_classroom() {
+    start_app "$1"
+    wait_trace "$1" 'dialog "NAME_DLOG"'
+    WID="$(window_of "$APP")"
+    press "$WID" Escape
+    wait_trace "$1" 'dialog-end "NAME_DLOG"'
+    sleep 0.5
+    click_plate "$WID" 1 # Classroom
+    sleep 0.5
+}
+term_ends() { # name, where
+    kill -TERM "$APP"
+    ended_within "$APP" 1000
+    [[ "$STATUS" == 0 ]] || fail "SIGTERM $2: exit code $STATUS"
+    grep -q '^[0-9]* exit 0$' "$WORK/$1.trace" || fail "SIGTERM $2: the trace has no exit 0"
+    echo "SIGTERM $2: exit 0 after $TOOK ms"
+}
 start_app term-names
 wait_trace term-names 'dialog "NAME_DLOG"'
-kill -TERM "$APP"
-ended_within "$APP" 1000
-[[ "$STATUS" == 0 ]] || fail "SIGTERM at the name list: exit code $STATUS"
-echo "SIGTERM at the name list: exit 0 after $TOOK ms"
-
-start_app term-menu
-wait_trace term-menu 'dialog "NAME_DLOG"'
-wid="$(window_of "$APP")"
-press "$wid" Escape
-wait_trace term-menu 'dialog-end "NAME_DLOG"'
+term_ends term-names "at the name list"
+to_classroom term-menu
+term_ends term-menu "in a menu"
+to_classroom term-game
+click_plate "$WID" 1 # Number Match
 sleep 0.5
-click_plate "$wid" 1 # Classroom
-sleep 0.5
-kill -TERM "$APP"
-ended_within "$APP" 1000
-[[ "$STATUS" == 0 ]] || fail "SIGTERM in a menu: exit code $STATUS"
-echo "SIGTERM in a menu: exit 0 after $TOOK ms"
-
-start_app term-game
-wait_trace term-game 'dialog "NAME_DLOG"'
-wid="$(window_of "$APP")"
-press "$wid" Escape
-wait_trace term-game 'dialog-end "NAME_DLOG"'
-sleep 0.5
-click_plate "$wid" 1 # Classroom
-sleep 0.5
-click_plate "$wid" 1 # Number Match
-sleep 0.5
-click_plate "$wid" 3 # Odd 'n Even
+click_plate "$WID" 3 # Odd 'n Even
 wait_trace term-game 'NBKBRD1.PCX'
 sleep 1
-kill -TERM "$APP"
-ended_within "$APP" 1000
-[[ "$STATUS" == 0 ]] || fail "SIGTERM in a game: exit code $STATUS"
-grep -q '^[0-9]* exit 0$' "$WORK/term-game.trace" || fail "the game's trace has no exit 0"
-echo "SIGTERM in a game: exit 0 after $TOOK ms"
+term_ends term-game "in a game"
 passed=$((passed + 1))
 
 # The X server killed under the program
