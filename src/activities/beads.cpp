@@ -9,7 +9,6 @@
 #include "shell/globals.h"
 
 int n1, n2;
-RECT squareArea;
 HBITMAP ArrowBitmap;
 RECT digitRect;
 

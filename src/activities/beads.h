@@ -2,13 +2,12 @@
 // bars of beads beside the problem, a yellow arrow under the bead counted.
 #pragma once
 
+#include "activities/cardgame.h"
 #include "win16.h"
 
 // The numbers of the current problem: the two addends, the minuend and the
 // number taken away, the groups and their size, the dividend and the divisor.
 extern int n1, n2;
-// The two number cards on the board, under which the bars are laid.
-extern RECT squareArea;
 // The counting marker, loaded by the game for its whole run.
 extern HBITMAP ArrowBitmap;
 // The box of the running count of the addition and subtraction.

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "activities/module1u.h"
 #include "interact/focus.h"
 #include "interact/iconbar.h"
 #include "interact/miscutil.h"
@@ -20,6 +21,9 @@
 #define MENU_BOARD 2
 #define NEXT_RECT 8
 #define MENU_RECT 9
+#define BLUE 1
+
+RECT squareArea;
 
 void LoadBoardPictures(HDC hdc, LPCSTR mascot) {
     char name[STRING_BUFFER_SIZE];
@@ -35,19 +39,27 @@ void DrawCard(HDC hdc, LPCRECT at, int design) {
     DrawAnimMask(hdc, &dest, &backingPicData, &src);
 }
 
-void SetCardRow(RECT *cards, int nCards) {
-    const int hSpacing = (problemPoint.right - problemPoint.left - 300) / 4;
+void SetCardRow(RECT *cards, int nCards, int left) {
+    const int hSpacing = (problemPoint.right - problemPoint.left - 100 * nCards) / (nCards + 1);
     for (int i = 0; i < nCards; ++i) {
-        cards[i].left = problemPoint.left + hSpacing + i * (hSpacing + CARD_WIDTH);
+        cards[i].left = left + hSpacing + i * (hSpacing + CARD_WIDTH);
         cards[i].top = problemPoint.bottom - 133;
         cards[i].right = cards[i].left + CARD_WIDTH;
         cards[i].bottom = problemPoint.bottom - 5;
     }
 }
 
-void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause) {
+void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause, BOOL framed) {
     for (int i = 0; i < nCards; ++i) {
-        if (i == goodCard) continue;
+        if (i == goodCard) {
+            if (framed) HighLightCard(hdc, cards[i], BLUE);
+            continue;
+        }
+        if (framed) {
+            RECT around = cards[i];
+            InflateRect(&around, 5, 5);
+            EraseBackdrop(hdc, &around);
+        }
         DrawCard(hdc, &cards[i], design);
         if (pause) TimedDelay(330 * speedFactor);
     }
@@ -89,17 +101,21 @@ int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum) 
     return card;
 }
 
-void PraiseAnswer(HDC hdc) {
+void PraiseInBox(HDC hdc, LPCRECT box, int align) {
     char msg[256];
-    RECT box;
     ++nCorrect;
-    SelectFont(hdc, lfont);
-    SetLineRect(hdc, &box, -5, 0, 4);
     SetFGColor(hdc, 15);
     GetCongratString(msg, problemNumber, rand() % 2 == 1);
-    PrintToBox(hdc, msg, &box, ALIGN_CENTER);
+    PrintToBox(hdc, msg, box, align);
     RexoTalk(talk);
     RightWrongFX(1);
+}
+
+void PraiseAnswer(HDC hdc) {
+    RECT box;
+    SelectFont(hdc, lfont);
+    SetLineRect(hdc, &box, -5, 0, 4);
+    PraiseInBox(hdc, &box, ALIGN_CENTER);
 }
 
 int OfferHelp(HWND hWnd, HDC *hdc) {
@@ -113,7 +129,7 @@ int OfferHelp(HWND hWnd, HDC *hdc) {
     return help;
 }
 
-void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem) {
+void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem, LPCRECT clearArea) {
     ++nTried;
     if (lastProblem) IconsWithFocus(*hdc, 0x1112, 1, -MENU_RECT);
     else IconsWithFocus(*hdc, 0x1122, 2, NEXT_RECT, -MENU_RECT);
@@ -121,7 +137,7 @@ void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem) {
     if (gChoice == gExitButton) return;
     GrabDCData(hWnd, hdc);
     EraseBackdrop(*hdc, &problemPoint);
-    EraseBackdrop(*hdc, &promptArea);
+    EraseBackdrop(*hdc, clearArea);
     StashDCData(hWnd, hdc);
 }
 
@@ -139,18 +155,18 @@ void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(
     }
 }
 
-void ReadBoardRects(LPRECT square) {
-    RECT *const board[] = {&promptArea, &animRect, &problemPoint, square,   &hlpRect,
-                           &lmtRect,    &shwRect,  &nxtRect,      &mnuRect, &ansRect};
+void ReadBoardRects(void) {
+    RECT *const board[] = {&promptArea, &animRect, &problemPoint, &squareArea, &hlpRect,
+                           &lmtRect,    &shwRect,  &nxtRect,      &mnuRect,    &ansRect};
     for (int k = 0; k < 10; ++k) GetRect(k + 1, board[k]);
 }
 
-void ShowScore(HDC hdc, LPPICDATA const *pictures, int nPictures) {
+void ShowScore(HDC hdc, int module, LPPICDATA const *pictures, int nPictures) {
     ReleaseDC(theWindow, hdc);
     gAnimationProc = NULL;
     gUpdateProc = NULL;
     for (int k = 0; k < nPictures; ++k) FreePicData(pictures[k]);
-    UpdateStudentScore(studentNumber, 1, gActivity, nCorrect, nTried);
+    UpdateStudentScore(studentNumber, module, gActivity, nCorrect, nTried);
     hdc = GetDC(theWindow);
     SwitchScreen(hdc, MENU_BOARD, -1, 0);
     ReleaseDC(theWindow, hdc);

@@ -15,36 +15,44 @@ void LoadBoardPictures(HDC hdc, LPCSTR mascot);
 // The blank face (design 0) or a card back (1 to 4) of the card picture,
 // drawn through its mask with its top-left corner at at's.
 void DrawCard(HDC hdc, LPCRECT at, int design);
-// Three cards in a row along the bottom of the problem area, evenly spaced.
-void SetCardRow(RECT *cards, int nCards);
+// The board's target card, or Learn the Facts' two number cards.
+extern RECT squareArea;
+
+// nCards cards in a row along the bottom of the problem area, spaced evenly
+// over its width, the row's first gap starting at x left.
+void SetCardRow(RECT *cards, int nCards, int left);
 // Every card but goodCard turned face down with design, left to right, each
-// followed by a pause of 330 ms a speed step when pause is set.
-void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause);
+// followed by a pause of 330 ms a speed step when pause is set. With framed
+// the frames go too: the backdrop around each card is restored before its
+// back is drawn, and goodCard is framed blue in its turn.
+void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause, BOOL framed);
 // The mascot's resting figure, and its idle moves during the next wait.
 void StartIdleAnimation(void);
 // Waits for one of the nCards cards or Menu; the board's list listNum is
 // loaded again after a card. 0 for Menu, else the card's number from 1;
 // *hdc is taken again only for a card.
 int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum);
-// A right answer counted and praised in white below the prompt line,
-// spoken, with its effect.
+// A right answer counted and praised in white in box with align, spoken,
+// with its effect.
+void PraiseInBox(HDC hdc, LPCRECT box, int align);
+// The same, centred in the large font below the prompt line.
 void PraiseAnswer(HDC hdc);
 // After a wrong answer: its effect, then Show, Answer and Menu offered.
 // 0 for Menu, 1 Show or 2 Answer, with *hdc taken again and the icons
 // dimmed while the answer is shown.
 int OfferHelp(HWND hWnd, HDC *hdc);
 // Counts the problem as tried, then offers Next and Menu, or Menu only
-// after the last problem. On Next the problem and the prompt are cleared.
-// *hdc is released.
-void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem);
+// after the last problem. On Next the problem area and then clearArea (the
+// prompt, or all above the answer cards) are cleared. *hdc is released.
+void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem, LPCRECT clearArea);
 // The round: problemNumber from 0, each problem headed by header and posed
 // by present (with *hdc released), until nProblems are done or Menu is
 // chosen.
 void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(HWND));
 // Rectangles 1 to 10 of the board's list: the prompt, the mascot, the
-// problem, the target card (into square) and the icon bar.
-void ReadBoardRects(LPRECT square);
+// problem, the target card and the icon bar.
+void ReadBoardRects(void);
 // The end of a game: releases hdc, stops the mascot, frees the game's
-// nPictures pictures, stores the score as module 1, activity gActivity, and
+// nPictures pictures, stores the score as module, activity gActivity, and
 // shows it on the menu backdrop until a click.
-void ShowScore(HDC hdc, LPPICDATA const *pictures, int nPictures);
+void ShowScore(HDC hdc, int module, LPPICDATA const *pictures, int nPictures);

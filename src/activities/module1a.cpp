@@ -28,7 +28,7 @@
 #define BLUE 1
 
 static RECT cardLoc[N_CARDS];
-static RECT squareArea; // the target card
+static RECT eraseArea;
 
 // Every target 1 to 9 once, in random order; two different wrong cards
 // each, and the right one at a random place among the three.
@@ -47,7 +47,7 @@ static void gen_problems(void) {
     }
 }
 
-static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS); }
+static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS, problemPoint.left); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
 
@@ -124,13 +124,14 @@ static void ShowAnswer(HDC hdc, int desired, int goodCard) {
 }
 
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause);
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause, FALSE);
 }
 
 static void Present1(HWND hWnd) {
     int goodCard;
     const int desired = s_array[4 * problemNumber];
-    HDC hdc = GetDC(hWnd);
+    HDC hdc;
+    GrabDCData(hWnd, &hdc);
     result[1] = rand() % 4 + 1;
     const int oldFG = GetFGColor();
     ShowProblem(hdc, desired, &goodCard);
@@ -145,7 +146,7 @@ static void Present1(HWND hWnd) {
         TurnOverBadCards(hdc, goodCard, 1);
     }
     SetFGColor(hdc, oldFG);
-    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1);
+    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1, &eraseArea);
 }
 
 void DoModule1a(void) {
@@ -154,7 +155,8 @@ void DoModule1a(void) {
     LoadBoardPictures(hdc, gActivity == 1 ? "YELOREXO.PCX" : "BLUEREXO.PCX");
     gWhichAnimation = gActivity == 1 ? 2 : 3;
     SwitchScreen(hdc, BOARD_PICTURE, 0, BOARD_LIST);
-    ReadBoardRects(&squareArea);
+    ReadBoardRects();
+    GetRect(11, &eraseArea);
     SelectFont(hdc, lfont);
     gen_problems();
     SetCardLoc(0);
@@ -162,5 +164,5 @@ void DoModule1a(void) {
     PlayProblems(&hdc, N_PROBLEMS, ShowHeader, Present1);
     // stored however the game ended, also with nothing tried
     LPPICDATA const pictures[] = {&digitPicData, &backingPicData, &IconPicData, &animPicData};
-    ShowScore(hdc, pictures, 4);
+    ShowScore(hdc, 1, pictures, 4);
 }

@@ -28,18 +28,9 @@
 PICDATA oddEvenPicData;
 
 static RECT cardLoc[N_CARDS];
-static RECT squareArea;
 
 // Cards counted from the page's left edge.
-static void SetCardLoc(int) {
-    const int hSpacing = (problemPoint.right - problemPoint.left - 200) / 3;
-    for (int i = 0; i < N_CARDS; ++i) {
-        cardLoc[i].left = hSpacing + i * (hSpacing + CARD_WIDTH);
-        cardLoc[i].top = problemPoint.bottom - 133;
-        cardLoc[i].right = cardLoc[i].left + CARD_WIDTH;
-        cardLoc[i].bottom = problemPoint.bottom - 5;
-    }
-}
+static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS, 0); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
 
@@ -136,7 +127,7 @@ static void ShowAnswer(HDC hdc, int desired, int) {
 }
 
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause);
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause, FALSE);
 }
 
 static void Present1(HWND hWnd) {
@@ -158,7 +149,7 @@ static void Present1(HWND hWnd) {
         TurnOverBadCards(hdc, goodCard, 1);
     }
     SetFGColor(hdc, oldFG);
-    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1);
+    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1, &promptArea);
 }
 
 void DoModule1c(void) {
@@ -168,12 +159,12 @@ void DoModule1c(void) {
     gWhichAnimation = 0;
     SwitchScreen(hdc, 3, 0, BOARD_LIST);
     SelectFont(hdc, lfont);
-    ReadBoardRects(&squareArea);
+    ReadBoardRects();
     shuffle1(N_PROBLEMS, s_array);
     for (int p = 0; p < N_PROBLEMS; ++p) ++s_array[p];
     SetCardLoc(0);
     nCorrect = nTried = 0;
     PlayProblems(&hdc, N_PROBLEMS, ShowHeader, Present1);
     LPPICDATA const pictures[] = {&backingPicData, &oddEvenPicData, &IconPicData, &animPicData};
-    ShowScore(hdc, pictures, 4);
+    ShowScore(hdc, 1, pictures, 4);
 }

@@ -34,7 +34,6 @@ const int numers[N_FRACTIONS] = {1, 1, 2, 1, 2, 3, 1, 2, 3, 4, 1, 2, 3, 4, 5, 1,
 const int denoms[N_FRACTIONS] = {2, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 8, 8};
 
 static RECT cardLoc[N_CARDS];
-static RECT squareArea;
 // The card-back design of the current problem, 1 to 4.
 static int backing;
 
@@ -56,7 +55,7 @@ static void gen_problems(void) {
     }
 }
 
-static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS); }
+static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS, problemPoint.left); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
 
@@ -250,7 +249,7 @@ static void ShowFractionName(HDC hdc, int whichCard, int howToShow) {
 }
 
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, backing, pause);
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, backing, pause, FALSE);
 }
 
 static void Present2(HWND hWnd) {
@@ -278,7 +277,7 @@ static void Present2(HWND hWnd) {
         TurnOverBadCards(hdc, goodCard, 1);
     }
     SetFGColor(hdc, oldFG);
-    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1);
+    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1, &promptArea);
 }
 
 void DoModule1d(void) {
@@ -286,12 +285,12 @@ void DoModule1d(void) {
     LoadBoardPictures(hdc, "GRNREXO.PCX");
     gWhichAnimation = 1;
     SwitchScreen(hdc, 3, 0, BOARD_LIST);
-    ReadBoardRects(&squareArea);
+    ReadBoardRects();
     SelectFont(hdc, lfont);
     gen_problems();
     SetCardLoc(0);
     nCorrect = nTried = 0;
     PlayProblems(&hdc, N_PROBLEMS, ShowHeader, Present2);
     LPPICDATA const pictures[] = {&backingPicData, &IconPicData, &animPicData};
-    ShowScore(hdc, pictures, 3);
+    ShowScore(hdc, 1, pictures, 3);
 }

@@ -13,7 +13,6 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
-#include "records/studfile.h"
 #include "shell/globals.h"
 
 #define BOARD_PICTURE 5
@@ -95,16 +94,8 @@ static void gen_problems(void) {
     }
 }
 
-static void SetCardLoc(int) {
-    const int hSpacing = (problemPoint.right - problemPoint.left - 400) / 5;
-    for (int i = 0; i < N_CARDS; ++i) {
-        RECT &r = cardLoc[i];
-        r.left = problemPoint.left + hSpacing + 9 + i * (hSpacing + CARD_WIDTH);
-        r.top = problemPoint.bottom - 133;
-        r.right = r.left + CARD_WIDTH;
-        r.bottom = problemPoint.bottom - 5;
-    }
-}
+// The row starts 9 pixels further right than the gaps would put it.
+static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS, problemPoint.left + 9); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
 
@@ -142,19 +133,10 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SetBGColor(hdc, oldBG);
 }
 
-// The wrong cards face down one after the other; the right one framed blue.
+// The wrong cards face down one after the other, their frames gone; the right
+// one framed blue.
 static void TurnOverBadCards(HDC hdc, int goodCard, int pause) {
-    for (int i = 0; i < N_CARDS; ++i) {
-        if (i == goodCard) {
-            HighLightCard(hdc, cardLoc[i], 1);
-            continue;
-        }
-        RECT around = cardLoc[i];
-        InflateRect(&around, 5, 5);
-        EraseBackdrop(hdc, &around);
-        DrawCard(hdc, &cardLoc[i], result[1]);
-        if (pause) TimedDelay(330 * speedFactor);
-    }
+    TurnOverCards(hdc, cardLoc, N_CARDS, goodCard, result[1], pause, TRUE);
 }
 
 // The result of the problem, its prompt and the name of its sound into talk.
@@ -186,17 +168,11 @@ static void Demonstrate(HDC hdc) {
 // The right card framed blue, the prompt cleared, the praise said.
 static void PraiseRightCard(HDC hdc, int goodCard, const RECT &eraseBox) {
     HighLightCard(hdc, cardLoc[goodCard], 1);
-    ++nCorrect;
     SelectFont(hdc, mfont);
     RECT praiseBox;
     SetLineRect(hdc, &praiseBox, -2, 0, 4);
-    SetFGColor(hdc, 15);
-    char msg[256];
-    GetCongratString(msg, problemNumber, rand() % 2 == 1);
     EraseBackdrop(hdc, &eraseBox);
-    PrintToBox(hdc, msg, &praiseBox, 0);
-    RexoTalk(talk);
-    RightWrongFX(1);
+    PraiseInBox(hdc, &praiseBox, 0);
 }
 
 static void Present1(HWND hWnd) {
@@ -239,12 +215,8 @@ static void Present1(HWND hWnd) {
         TurnOverBadCards(hdc, goodCard, 1);
     }
     SetFGColor(hdc, oldFG);
-    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1);
-    if (gChoice == gExitButton) return;
     // the bars below the number cards go with the problem
-    GrabDCData(hWnd, &hdc);
-    EraseBackdrop(hdc, &eraseArea);
-    StashDCData(hWnd, &hdc);
+    MoveOn(hWnd, &hdc, problemNumber == N_PROBLEMS - 1, &eraseArea);
 }
 
 static void LoadPictures(HDC hdc) {
@@ -263,24 +235,16 @@ void DoModule2a(void) {
     LoadPictures(hdc);
     SwitchScreen(hdc, BOARD_PICTURE, 0, BOARD_RECTS);
     SelectFont(hdc, lfont);
-    ReadBoardRects(&squareArea);
+    ReadBoardRects();
     GetRect(11, &eraseArea);
     gen_problems();
     SetCardLoc(0);
     nCorrect = nTried = 0;
     PlayProblems(&hdc, N_PROBLEMS, ShowHeader, Present1);
 
-    ReleaseDC(theWindow, hdc);
-    gAnimationProc = NULL;
-    gUpdateProc = NULL;
-    LPPICDATA const pictures[] = {&backingPicData, &IconPicData, &digitPicData, &beadPicData, &animPicData};
-    for (LPPICDATA picture : pictures) FreePicData(picture);
     DeleteObject(ArrowBitmap);
     ArrowBitmap = 0;
     // one score for each operation, whatever its range
-    UpdateStudentScore(studentNumber, 2, gActivity, nCorrect, nTried);
-    hdc = GetDC(theWindow);
-    SwitchScreen(hdc, MENU_PICTURE, -1, 0);
-    ReleaseDC(theWindow, hdc);
-    WaitForClick();
+    LPPICDATA const pictures[] = {&backingPicData, &IconPicData, &digitPicData, &beadPicData, &animPicData};
+    ShowScore(hdc, 2, pictures, 5);
 }

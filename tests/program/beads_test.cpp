@@ -54,7 +54,7 @@ protected:
         ArrowBitmap = LoadBitmap(ghInstance, "ARROW");
         ASSERT_TRUE(digitPicData.hPicBitmap && beadPicData.hPicBitmap && ArrowBitmap);
         SwitchScreen(hdc, 5, 0, 1021);
-        ReadBoardRects(&squareArea);
+        ReadBoardRects();
         SelectFont(hdc, mfont);
         SetFGColor(hdc, 15);
         SetBGColor(hdc, 0);
