@@ -25,6 +25,44 @@
 
 RECT squareArea;
 
+// Whether the lines of box hold all of text in the current font, broken as
+// PrintToBox breaks them.
+static BOOL LinesHold(HDC hdc, LPCSTR text, LPCRECT box) {
+    const int h = GetFontHeight(hdc, GetFontNum());
+    int bottom = box->top, at = 0;
+    while (text[at]) {
+        int fitted = 0;
+        FitWords(hdc, text + at, box->right - box->left, &fitted);
+        bottom += h;
+        if (bottom > box->bottom || (fitted == 0 && text[at] != '\n')) return FALSE;
+        at += fitted;
+        while (text[at] == ' ' || text[at] == '\n') ++at;
+    }
+    return TRUE;
+}
+
+int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment) {
+    const int font = GetFontNum();
+    const int height = GetFontHeight(hdc, font);
+    const short bySize[] = {wfont, lfont, mfont, sfont};
+    RECT r = *box;
+    BOOL held = LinesHold(hdc, text, &r);
+    for (int k = 0; k < 4 && !held; ++k) {
+        if (GetFontHeight(hdc, bySize[k]) >= height) continue;
+        SelectFont(hdc, bySize[k]);
+        held = LinesHold(hdc, text, &r);
+    }
+    // the smallest font: a line more below, up to eight, until all is held
+    const int h = GetFontHeight(hdc, GetFontNum());
+    for (int more = 0; !held && more < 8; ++more) {
+        r.bottom += h;
+        held = LinesHold(hdc, text, &r);
+    }
+    PrintToBox(hdc, text, &r, alignment);
+    SelectFont(hdc, font);
+    return r.bottom;
+}
+
 void LoadBoardPictures(HDC hdc, LPCSTR mascot) {
     char name[STRING_BUFFER_SIZE];
     GetIndCString(name, FOLDER_LIST, CARD_PICTURE);
@@ -101,12 +139,14 @@ int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum) 
     return card;
 }
 
-void PraiseInBox(HDC hdc, LPCRECT box, int align) {
+void PraiseInBox(HDC hdc, LPCRECT box, int align, int wrapRight) {
     char msg[256];
     ++nCorrect;
     SetFGColor(hdc, 15);
     GetCongratString(msg, problemNumber, rand() % 2 == 1);
-    PrintToBox(hdc, msg, box, align);
+    RECT r = *box;
+    if (wrapRight && StringPixelWidth(hdc, msg) > r.right - r.left) r.right = wrapRight;
+    PrintToFit(hdc, msg, &r, align);
     RexoTalk(talk);
     RightWrongFX(1);
 }
@@ -115,7 +155,7 @@ void PraiseAnswer(HDC hdc) {
     RECT box;
     SelectFont(hdc, lfont);
     SetLineRect(hdc, &box, -5, 0, 4);
-    PraiseInBox(hdc, &box, ALIGN_CENTER);
+    PraiseInBox(hdc, &box, ALIGN_CENTER, 0);
 }
 
 int OfferHelp(HWND hWnd, HDC *hdc) {

@@ -10,6 +10,11 @@
 #define CARD_WIDTH 96
 #define CARD_HEIGHT 128
 
+// text printed in box as PrintToBox prints it: in the current font when the
+// box's lines hold all of it, else in the largest smaller program font that
+// holds it; in the small font a text longer still takes the lines it needs
+// below. The current font stays selected. The bottom of the box used.
+int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment);
 // The card picture, the icon bar and the mascot, all with their masks.
 void LoadBoardPictures(HDC hdc, LPCSTR mascot);
 // The blank face (design 0) or a card back (1 to 4) of the card picture,
@@ -33,8 +38,9 @@ void StartIdleAnimation(void);
 // *hdc is taken again only for a card.
 int ChooseCard(HWND hWnd, HDC *hdc, const RECT *cards, int nCards, int listNum);
 // A right answer counted and praised in white in box with align, spoken,
-// with its effect.
-void PraiseInBox(HDC hdc, LPCRECT box, int align);
+// with its effect. A praise wider than the box's line breaks at x wrapRight
+// when that is set.
+void PraiseInBox(HDC hdc, LPCRECT box, int align, int wrapRight);
 // The same, centred in the large font below the prompt line.
 void PraiseAnswer(HDC hdc);
 // After a wrong answer: its effect, then Show, Answer and Menu offered.

@@ -105,11 +105,12 @@ static void ShowAnswer(HDC hdc, int desired, int goodCard) {
     SetFGColor(hdc, YELLOW);
     SelectFont(hdc, lfont);
     SetLineRect(hdc, &r, -2, 0, 2);
-    PrintToBox(hdc, text, &r, 0);
+    // a long name takes a smaller font, the count box stays below the text
+    const int textBottom = PrintToFit(hdc, text, &r, 0);
     RexoTalk(talk);
 
     SelectFont(hdc, mfont);
-    numberBox.top = r.bottom + 8;
+    numberBox.top = textBottom + 8;
     numberBox.bottom = numberBox.top + 55;
     numberBox.left = (r.left + r.right - 40) / 2;
     numberBox.right = numberBox.left + 39;

@@ -217,7 +217,8 @@ static void ExplainFraction(HDC hdc, int numerator, int denominator) {
     SelectFont(hdc, lfont);
     const int oldFG = SwapFGColor(hdc, 14);
     EraseBackdrop(hdc, &promptArea);
-    PrintToBox(hdc, text, &r, 0);
+    // wider than the prompt area in the large font: a smaller one
+    PrintToFit(hdc, text, &r, 0);
     SetFGColor(hdc, oldFG);
     gAnimationProc = LeftRexoAnimation;
 }

@@ -172,7 +172,8 @@ static void PraiseRightCard(HDC hdc, int goodCard, const RECT &eraseBox) {
     RECT praiseBox;
     SetLineRect(hdc, &praiseBox, -2, 0, 4);
     EraseBackdrop(hdc, &eraseBox);
-    PraiseInBox(hdc, &praiseBox, 0);
+    // a second line stands beside the first number card
+    PraiseInBox(hdc, &praiseBox, 0, squareArea.left);
 }
 
 static void Present1(HWND hWnd) {
