@@ -2,7 +2,6 @@
 
 #include "activities/module1u.h"
 #include "interact/miscutil.h"
-#include "media/sound.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -36,11 +35,6 @@ static void LongPause(void) { TimedDelay(330 * speedFactor); }
 static void CountPause(void) {
     if (gVoice) ShortPause();
     else LongPause();
-}
-
-static void Speak(LPCSTR format, int n) {
-    wsprintf(talk, format, n);
-    RexoTalk(talk);
 }
 
 // The card box of the first number: squareArea's left 96 pixels.
@@ -111,7 +105,7 @@ static void CountOneBead(HDC hdc, const RECT &m, int count, int firstSound) {
     SetBGColor(hdc, 15);
     CountBeads(hdc, m);
     ShowCount(hdc, count);
-    Speak("%d.WAV", firstSound + count - 1);
+    SpeakNumbered("%d.WAV", firstSound + count - 1, 0);
     CountPause();
 }
 
@@ -194,7 +188,7 @@ void ShowSubtract(HDC hdc) {
     SelectObject(hdc, red);
     for (int k = 0; k < taken; ++k) {
         CrossOut(hdc, left, top, k);
-        Speak("%d.WAV", SUBTRACT_COUNTS + k);
+        SpeakNumbered("%d.WAV", SUBTRACT_COUNTS + k, 0);
         TimedDelay(220 * speedFactor);
     }
 
@@ -261,7 +255,7 @@ void ShowMultiply(HDC hdc) {
     SelectFont(hdc, sfont);
     for (int r = 1; r <= groups; ++r) {
         StackBar(hdc, &s, size, r * size);
-        Speak("ma%02d.wav", r * size);
+        SpeakNumbered("ma%02d.wav", r * size, 0);
         LongPause();
     }
     SetFGColor(hdc, oldFG);
@@ -277,7 +271,7 @@ void ShowDivide(HDC hdc) {
     for (int r = 1; r <= dividend / divisor; ++r) {
         // shown, the bars are numbered; spoken, the multiples stand beside the count
         StackBar(hdc, &s, divisor, gVoice ? r * divisor : r);
-        Speak("250%d.wav", r);
+        SpeakNumbered("250%d.wav", r, 0);
         LongPause();
     }
     SetFGColor(hdc, oldFG);

@@ -103,6 +103,11 @@ void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int des
     }
 }
 
+void SpeakNumbered(LPCSTR format, int a, int b) {
+    wsprintf(talk, format, a, b);
+    RexoTalk(talk);
+}
+
 void StartIdleAnimation(void) {
     gAnimationStage = -1;
     gAnimationProc = LeftRexoAnimation;

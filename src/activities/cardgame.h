@@ -31,6 +31,8 @@ void SetCardRow(RECT *cards, int nCards, int left);
 // the frames go too: the backdrop around each card is restored before its
 // back is drawn, and goodCard is framed blue in its turn.
 void TurnOverCards(HDC hdc, const RECT *cards, int nCards, int goodCard, int design, int pause, BOOL framed);
+// The sound named by format with a and b (as many as it takes), spoken.
+void SpeakNumbered(LPCSTR format, int a, int b);
 // The mascot's resting figure, and its idle moves during the next wait.
 void StartIdleAnimation(void);
 // Waits for one of the nCards cards or Menu; the board's list listNum is

@@ -11,7 +11,6 @@
 #include "interact/miscutil.h"
 #include "media/congrats.h"
 #include "media/rexo.h"
-#include "media/sound.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -57,7 +56,6 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     const int *cards = &s_array[4 * problemNumber + 1];
     SetBkMode(hdc, TRANSPARENT);
     const int textId = gActivity == 1 ? TEXTS_1 + 1 : TEXTS_2 + 4;
-    wsprintf(talk, "NB%d.WAV", textId);
     const int oldFG = SwapFGColor(hdc, BLUE), oldBG = GetBGColor();
 
     DrawCard(hdc, &squareArea, 0);
@@ -69,7 +67,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SetFGColor(hdc, WHITE);
     GetIndCString(text, textId, 0);
     PrintToBox(hdc, text, &r, ALIGN_CENTER);
-    RexoTalk(talk);
+    SpeakNumbered("NB%d.WAV", textId, 0);
 
     *goodCard = 0;
     while (*goodCard < N_CARDS - 1 && cards[*goodCard] != desired) ++*goodCard;
@@ -89,6 +87,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
 static void ShowAnswer(HDC hdc, int desired, int goodCard) {
     char text[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE];
     RECT r, numberBox;
+    int sound;
     if (gActivity == 1) {
         if (studentName[0]) {
             GetIndCString(format, TEXTS_1, 2);
@@ -96,10 +95,10 @@ static void ShowAnswer(HDC hdc, int desired, int goodCard) {
         } else {
             GetIndCString(text, TEXTS_1, 3);
         }
-        wsprintf(talk, "NB%d.WAV", TEXTS_1 + 3);
+        sound = TEXTS_1 + 3;
     } else {
         GetIndCString(text, TEXTS_2, 5);
-        wsprintf(talk, "NB%d.WAV", TEXTS_2 + 5);
+        sound = TEXTS_2 + 5;
     }
     EraseBackdrop(hdc, &promptArea);
     SetFGColor(hdc, YELLOW);
@@ -107,7 +106,7 @@ static void ShowAnswer(HDC hdc, int desired, int goodCard) {
     SetLineRect(hdc, &r, -2, 0, 2);
     // a long name takes a smaller font, the count box stays below the text
     const int textBottom = PrintToFit(hdc, text, &r, 0);
-    RexoTalk(talk);
+    SpeakNumbered("NB%d.WAV", sound, 0);
 
     SelectFont(hdc, mfont);
     numberBox.top = textBottom + 8;

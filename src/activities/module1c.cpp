@@ -11,7 +11,6 @@
 #include "interact/miscutil.h"
 #include "media/congrats.h"
 #include "media/rexo.h"
-#include "media/sound.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -33,11 +32,6 @@ static RECT cardLoc[N_CARDS];
 static void SetCardLoc(int) { SetCardRow(cardLoc, N_CARDS, 0); }
 
 static void ShowHeader(HDC) { StartIdleAnimation(); }
-
-static void Speak(int soundNumber) {
-    wsprintf(talk, "NB%d.WAV", soundNumber);
-    RexoTalk(talk);
-}
 
 static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     char text[STRING_BUFFER_SIZE];
@@ -62,7 +56,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SetLineRect(hdc, &r, -2, 0, 4);
     GetIndCString(text, TEXTS, QUESTION);
     PrintToBox(hdc, text, &r, ALIGN_CENTER);
-    Speak(rand() % 2 ? 21310 + desired : TEXTS + QUESTION);
+    SpeakNumbered("NB%d.WAV", rand() % 2 ? 21310 + desired : TEXTS + QUESTION, 0);
     SetFGColor(hdc, oldFG);
     SetBGColor(hdc, oldBG);
 }
@@ -116,12 +110,12 @@ static void ShowAnswer(HDC hdc, int desired, int) {
     DrawDots(hdc, desired, &squareArea, &oddEvenPicData, 0, NULL);
     SetFGColor(hdc, 14);
     PrintToBox(hdc, text, &t, ALIGN_CENTER);
-    Speak(TEXTS + WATCH_THIS);
+    SpeakNumbered("NB%d.WAV", TEXTS + WATCH_THIS, 0);
     SelectFont(hdc, mfont);
     SetFGColor(hdc, 14);
     DrawANumber(hdc, desired, &oddEvenPicData, &numberBox);
     DrawDividingLine(hdc, desired, &squareArea);
-    Speak(21320 + desired);
+    SpeakNumbered("NB%d.WAV", 21320 + desired, 0);
     SetFGColor(hdc, oldFG);
     SetBGColor(hdc, oldBG);
 }

@@ -11,7 +11,6 @@
 #include "interact/miscutil.h"
 #include "media/congrats.h"
 #include "media/rexo.h"
-#include "media/sound.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
@@ -160,11 +159,6 @@ void DepictFraction(HDC hdc, LPCRECT r, int numerator, int denominator, int styl
     DeleteObject(white);
 }
 
-static void Speak(LPCSTR format, int n, int d) {
-    wsprintf(talk, format, n, d);
-    RexoTalk(talk);
-}
-
 static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     char text[STRING_BUFFER_SIZE];
     const int n = desired / 16, d = desired % 16;
@@ -193,7 +187,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     GetIndCString(text, TEXTS, QUESTION);
     PrintToBox(hdc, text, &r, 0);
     gAnimationProc = LeftRexoAnimation;
-    Speak("q%02d%02d.WAV", n, d);
+    SpeakNumbered("q%02d%02d.WAV", n, d);
     const int *cards = &s_array[4 * problemNumber + 1];
     *goodCard = 0;
     while (*goodCard < N_CARDS - 1 && cards[*goodCard] != desired) ++*goodCard;
@@ -271,7 +265,7 @@ static void Present2(HWND hWnd) {
         if (!help) return;
         if (help == 1) {
             ExplainFraction(hdc, desired / 16, desired % 16);
-            Speak("a%02d%02d.WAV", desired / 16, desired % 16);
+            SpeakNumbered("a%02d%02d.WAV", desired / 16, desired % 16);
             for (int i = 0; i < N_CARDS; ++i) ShowFractionName(hdc, i, 0);
         }
         ShowFractionName(hdc, goodCard, help == 1 ? 1 : 2);
