@@ -195,7 +195,10 @@ void ShowSubtract(HDC hdc) {
     SetFGColor(hdc, 14);
     SetLineRect(hdc, &t, -7, 0, 2);
     GetIndCString(text, TEXT_COUNT_REST, 0);
-    PrintToBox(hdc, text, &t, 0);
+    // beside the first number card: a smaller font if it would touch it
+    RECT beside = t;
+    beside.right = squareArea.left - CARD_MARGIN;
+    PrintToFit(hdc, text, &beside, 0);
     SetDigitRect(t, 128);
 
     RECT m = MarkerBox(left + BEAD_STEP * taken, first.bottom);

@@ -9,6 +9,8 @@
 
 #define CARD_WIDTH 96
 #define CARD_HEIGHT 128
+// The least room between a text and a card beside it.
+#define CARD_MARGIN 4
 
 // text printed in box as PrintToBox prints it: in the current font when the
 // box's lines hold all of it, else in the largest smaller program font that

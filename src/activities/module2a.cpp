@@ -173,7 +173,7 @@ static void PraiseRightCard(HDC hdc, int goodCard, const RECT &eraseBox) {
     SetLineRect(hdc, &praiseBox, -2, 0, 4);
     EraseBackdrop(hdc, &eraseBox);
     // a second line stands beside the first number card
-    PraiseInBox(hdc, &praiseBox, 0, squareArea.left);
+    PraiseInBox(hdc, &praiseBox, 0, squareArea.left - CARD_MARGIN);
 }
 
 static void Present1(HWND hWnd) {

@@ -14,7 +14,7 @@
 namespace {
 
 enum Board { kNumbers = 1011, kOddEven = 1013, kFractions = 1014, kFacts = 1021 };
-enum Draw { kPlain, kFitted, kFactsPraise };
+enum Draw { kPlain, kFitted, kBesideCard, kFactsPraise };
 
 struct TextCase {
     Board board;
@@ -56,7 +56,7 @@ std::vector<TextCase> Cases() {
         {kFractions, l, -3, 0, 2, 0, kPlain, Text(21400, 1)},
         {kFacts, m, -2, 0, 4, 0, kPlain, Text(22100, 5)},
         {kFacts, m, -4, 0, 2, 0, kPlain, Format(22100, 7, 9)},
-        {kFacts, m, -7, 0, 2, 0, kPlain, Text(22100, 8)},
+        {kFacts, m, -7, 0, 2, 0, kBesideCard, Text(22100, 8)},
         {kFacts, m, -2, 0, 4, 0, kPlain, Text(22100, 11)},
     };
     for (int op = 1; op <= 4; ++op) cases.push_back({kFacts, l, -5, op == 1 ? 1 : 0, 5, 0, kPlain, Text(22100, op)});
@@ -115,8 +115,9 @@ TEST_F(GameTexts, EveryTextIsDrawnWholeInsideItsBoxAndClearOfTheCards) {
             PrintToBox(hdc, c.text.c_str(), &box, c.align);
         } else {
             // as the praise of Learn the Facts breaks a second line
-            if (c.draw == kFactsPraise && StringPixelWidth(hdc, c.text.c_str()) > box.right - box.left)
-                used.right = squareArea.left;
+            if (c.draw == kBesideCard ||
+                (c.draw == kFactsPraise && StringPixelWidth(hdc, c.text.c_str()) > box.right - box.left))
+                used.right = squareArea.left - CARD_MARGIN;
             used.bottom = PrintToFit(hdc, c.text.c_str(), &used, c.align);
         }
         EXPECT_EQ(GetFontNum(), c.font) << c.text << ": the font is left as it was";
@@ -130,8 +131,9 @@ TEST_F(GameTexts, EveryTextIsDrawnWholeInsideItsBoxAndClearOfTheCards) {
         EXPECT_TRUE(ink.left >= used.left - 1 && ink.right <= used.right + 1 && ink.top >= used.top &&
                     ink.bottom <= used.bottom)
             << what << ": ink " << ink.left << "," << ink.top << " to " << ink.right << "," << ink.bottom;
-        RECT overlap;
-        EXPECT_FALSE(IntersectRect(&overlap, &ink, &squareArea)) << what << " reaches into the card at the right";
+        RECT overlap, cards = squareArea;
+        InflateRect(&cards, 2, 0);
+        EXPECT_FALSE(IntersectRect(&overlap, &ink, &cards)) << what << " touches the card at the right";
         EXPECT_LE(ink.bottom, problemPoint.top) << what << " reaches down to the answer cards";
         bool whole = false;
         for (int font : {wfont, lfont, mfont, sfont})
