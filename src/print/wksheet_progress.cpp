@@ -69,8 +69,12 @@ void PrintProgress(HDC hdc) {
     SetRect(&row.correctColumn, row.r.left + 5 * w, row.r.top, row.r.left + 6 * w, row.r.bottom);
     SetRect(&row.scoreColumn, row.r.left + 6 * w, row.r.top, row.r.left + 7 * w, row.r.bottom);
 
+    // The heading is wider than its column in a printer's font and a box
+    // leaves out a word it cannot fit: it may reach into the name column.
+    RECT headingBox = row.correctColumn;
+    headingBox.left = row.nameColumn.left;
     GetIndCString(text, REPORT_TEXTS, CORRECT_TRIED);
-    PrintToBox(hdc, text, &row.correctColumn, ALIGN_RIGHT);
+    PrintToBox(hdc, text, &headingBox, ALIGN_RIGHT);
     GetIndCString(text, REPORT_TEXTS, SCORE);
     DrawText(hdc, text, -1, &row.scoreColumn, DT_RIGHT);
     MoveRowDown(&row, h);
