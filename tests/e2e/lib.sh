@@ -57,6 +57,17 @@ start_xvfb() {
     export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
+# find_window: sets wid to the program's window once it is shown.
+find_window() {
+    wid=""
+    for _ in $(seq 4000); do
+        wid="$(xdotool search --onlyvisible --name '^Quillo Numbrook$' 2>/dev/null | head -n 1 || true)"
+        [[ -n "$wid" ]] && break
+        sleep 0.005
+    done
+    [[ -n "$wid" ]] || fail "no window appeared"
+}
+
 # pixel_at PNG X Y: the colour of a pixel of a screenshot, as RRGGBB.
 pixel_at() {
     convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -oE '#[0-9A-F]{6}' | tr -d '#'

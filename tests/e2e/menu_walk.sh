@@ -36,16 +36,19 @@ send() {
     [[ "$answer" == ok ]] || fail "'$1' answered '$answer'"
 }
 
-# print_ok: answers the print dialog now open with a click on its OK button,
-# found in the trace; the job goes to a PDF file in $WORK/printed.
-print_ok() {
+# print_button ID: answers the print dialog now open with a click on its
+# button ID (1 OK, 2 Cancel), found in the trace; print_ok sends the job to
+# a PDF file in $WORK/printed, print_cancel prints nothing.
+print_button() {
     send "wait 1"
     local at
-    at="$(awk '$2 == "dialog" { inside = ($3 == "\"PRINTDLG\"") }
-               inside && $2 == "dialog-item" && $3 == 1 { x = int(($5 + $7) / 2); y = int(($6 + $8) / 2) }
+    at="$(awk -v id="$1" '$2 == "dialog" { inside = ($3 == "\"PRINTDLG\"") }
+               inside && $2 == "dialog-item" && $3 == id { x = int(($5 + $7) / 2); y = int(($6 + $8) / 2) }
                END { if (x == "") exit 1; print x, y }' "$WORK/$WALK.trace")" || fail "no print dialog in the trace"
     send "click $at"
 }
+print_ok() { print_button 1; }
+print_cancel() { print_button 2; }
 
 # look NAME: the screen now waiting, with the pointer off every plate; sets
 # PLATES_NOW (one line per plate) and SIGNATURE (the plates' places).

@@ -7,13 +7,7 @@ start_xvfb 1920x1080
 "$NUMBROOK" --fullscreen --no-sound --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/full.trace" \
     >"$WORK/app.log" 2>&1 &
 app=$!
-wid=""
-for _ in $(seq 400); do
-    wid="$(xdotool search --onlyvisible --name '^Quillo Numbrook$' 2>/dev/null | head -n 1 || true)"
-    [[ -n "$wid" ]] && break
-    sleep 0.01
-done
-[[ -n "$wid" ]] || fail "no window appeared"
+find_window
 # waits until the window has the size W x H
 wait_size() {
     for _ in $(seq 200); do

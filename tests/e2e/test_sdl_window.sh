@@ -7,14 +7,8 @@ start_xvfb 1024x768
 start=$(date +%s%N)
 "$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
 app=$!
-wid=""
-for _ in $(seq 4000); do
-    wid="$(xdotool search --onlyvisible --name '^Quillo Numbrook$' 2>/dev/null | head -n 1 || true)"
-    [[ -n "$wid" ]] && break
-    sleep 0.005
-done
+find_window
 mapped=$(date +%s%N)
-[[ -n "$wid" ]] || fail "no window appeared"
 echo "time to the mapped window: $(( (mapped - start) / 1000000 )) ms"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"

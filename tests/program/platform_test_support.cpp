@@ -14,6 +14,7 @@
 namespace {
 std::deque<std::string> gLines;
 std::string gWindowsDir;
+std::string gPrintDir;
 } // namespace
 
 void StartTestPlatform(const char *dataDir) {
@@ -26,7 +27,8 @@ void StartTestPlatform(const char *dataDir) {
     options.headless = true;
     options.windowsDir = gWindowsDir;
     // Whatever the tests print goes to PDF files here, never to a printer.
-    options.printDir = gWindowsDir + "/printed";
+    gPrintDir = gWindowsDir + "/printed";
+    options.printDir = gPrintDir;
     setenv("CUPS_SERVER", "/nonexistent/cups.sock", 0);
     std::string error;
     bool started = w16::startPlatformWithScript(
@@ -44,6 +46,8 @@ void StartTestPlatform(const char *dataDir) {
 }
 
 const char *TestWindowsDir() { return gWindowsDir.c_str(); }
+
+const char *TestPrintDir() { return gPrintDir.c_str(); }
 
 std::string NewWindowsDir(const char *prefix) {
     std::string pattern = gWindowsDir + "/" + prefix + "-XXXXXX";

@@ -10,6 +10,8 @@
 void StartTestPlatform(const char *dataDir);
 // The scratch Windows directory of this run.
 const char *TestWindowsDir();
+// The folder the print dialog's "PDF file" printer writes to.
+const char *TestPrintDir();
 // A new folder of its own inside it, named from `prefix`; empty on failure.
 std::string NewWindowsDir(const char *prefix);
 // Creates the program's windows and runs the rest of its start-up, once.

@@ -12,6 +12,7 @@
 #include "picture/pictutil.h"
 #include "platform_test_support.h"
 #include "print/wksheet.h"
+#include "print_test_support.h"
 #include "shell/globals.h"
 
 namespace {
@@ -172,6 +173,7 @@ TEST_F(PrintJobFrame, StartUpAsksForTheDefaultPrinterWithoutADialog) {
 }
 
 TEST_F(PrintJobFrame, CancelPrintsNothingAndDrawsNoProblems) {
+    const std::set<std::string> before = printtest::PdfFiles();
     for (int k = 0; k < MAX_PROBLEMS; ++k) number1[k] = number2[k] = number3[k] = -1;
     nProblems = 0;
     for (int module = -1; module < 4; ++module) {
@@ -185,6 +187,7 @@ TEST_F(PrintJobFrame, CancelPrintsNothingAndDrawsNoProblems) {
     QueueScript({"key ESCAPE"});
     PrintRexoPic(3);
     EXPECT_EQ(cardPicData.hPicBitmap, HBITMAP(0));
+    EXPECT_EQ(printtest::PdfFiles(), before);
 }
 
 } // namespace
