@@ -12,10 +12,10 @@
 // The least room between a text and a card beside it.
 #define CARD_MARGIN 4
 
-// text printed in box as PrintToBox prints it: in the current font when the
-// box's lines hold all of it, else in the largest smaller program font that
-// holds it; in the small font a text longer still takes the lines it needs
-// below. The current font stays selected. The bottom of the box used.
+// Prints text in box as PrintToBox does: in the current font when the box's
+// lines hold all of it, else in the largest smaller program font that holds
+// it; in the smallest a text longer still takes the lines it needs below.
+// The current font stays selected. Returns the bottom of the box used.
 int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment);
 // The card picture, the icon bar and the mascot, all with their masks.
 void LoadBoardPictures(HDC hdc, LPCSTR mascot);
