@@ -198,7 +198,7 @@ void ShowSubtract(HDC hdc) {
     // beside the first number card: a smaller font if it would touch it
     RECT beside = t;
     beside.right = squareArea.left - CARD_MARGIN;
-    PrintToFit(hdc, text, &beside, 0);
+    PrintToFit(hdc, text, &beside, 0, NULL);
     SetDigitRect(t, 128);
 
     RECT m = MarkerBox(left + BEAD_STEP * taken, first.bottom);

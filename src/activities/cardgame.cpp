@@ -41,12 +41,30 @@ static BOOL LinesHold(HDC hdc, LPCSTR text, LPCRECT box) {
     return TRUE;
 }
 
-int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment) {
+// The box of text's one line, widened from box as alignment places it.
+static RECT OneLineBox(HDC hdc, LPCSTR text, LPCRECT box, int alignment) {
+    // a line's width must stay below the box's for all of it to be fitted
+    const int w = StringPixelWidth(hdc, text) + 2;
+    RECT r = *box;
+    if (alignment & ALIGN_CENTER) r.left = (box->left + box->right - w) / 2;
+    else if (alignment & ALIGN_RIGHT) r.left = box->right - w;
+    r.right = r.left + w;
+    return r;
+}
+
+int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment, LPCRECT room) {
     const int font = GetFontNum();
     const int height = GetFontHeight(hdc, font);
     const short bySize[] = {wfont, lfont, mfont, sfont};
     RECT r = *box;
     BOOL held = LinesHold(hdc, text, &r);
+    if (!held && room) {
+        const RECT line = OneLineBox(hdc, text, box, alignment);
+        if (line.left >= room->left && line.right <= room->right && LinesHold(hdc, text, &line)) {
+            r = line;
+            held = TRUE;
+        }
+    }
     for (int k = 0; k < 4 && !held; ++k) {
         if (GetFontHeight(hdc, bySize[k]) >= height) continue;
         SelectFont(hdc, bySize[k]);
@@ -61,6 +79,17 @@ int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment) {
     PrintToBox(hdc, text, &r, alignment);
     SelectFont(hdc, font);
     return r.bottom;
+}
+
+void GetPromptRoom(LPRECT room) {
+    SetRect(room, animRect.right + CARD_MARGIN, promptArea.top, squareArea.left - CARD_MARGIN, promptArea.bottom);
+}
+
+void PrintPrompt(HDC hdc, LPCSTR text, LPCRECT box) {
+    RECT line = *box, room;
+    line.bottom = line.top + GetFontHeight(hdc, GetFontNum());
+    GetPromptRoom(&room);
+    PrintToFit(hdc, text, &line, ALIGN_CENTER, &room);
 }
 
 void LoadBoardPictures(HDC hdc, LPCSTR mascot) {
@@ -151,7 +180,7 @@ void PraiseInBox(HDC hdc, LPCRECT box, int align, int wrapRight) {
     GetCongratString(msg, problemNumber, rand() % 2 == 1);
     RECT r = *box;
     if (wrapRight && StringPixelWidth(hdc, msg) > r.right - r.left) r.right = wrapRight;
-    PrintToFit(hdc, msg, &r, align);
+    PrintToFit(hdc, msg, &r, align, NULL);
     RexoTalk(talk);
     RightWrongFX(1);
 }

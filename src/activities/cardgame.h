@@ -13,10 +13,17 @@
 #define CARD_MARGIN 4
 
 // Prints text in box as PrintToBox does: in the current font when the box's
-// lines hold all of it, else in the largest smaller program font that holds
-// it; in the smallest a text longer still takes the lines it needs below.
-// The current font stays selected. Returns the bottom of the box used.
-int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment);
+// lines hold all of it, or when room (if given) has the width of its one
+// line; else in the largest smaller program font that holds it; in the
+// smallest a text longer still takes the lines it needs below. The current
+// font stays selected. Returns the bottom of the box used.
+int PrintToFit(HDC hdc, LPCSTR text, LPCRECT box, int alignment, LPCRECT room);
+// The prompt centred in the first line of box, which the praise below leaves
+// it: a line wider than the box takes the room beside it, or a smaller font.
+void PrintPrompt(HDC hdc, LPCSTR text, LPCRECT box);
+// The room of a prompt line: the prompt area's height, between the mascot
+// and the target card, clear of both.
+void GetPromptRoom(LPRECT room);
 // The card picture, the icon bar and the mascot, all with their masks.
 void LoadBoardPictures(HDC hdc, LPCSTR mascot);
 // The blank face (design 0) or a card back (1 to 4) of the card picture,

@@ -66,7 +66,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SetLineRect(hdc, &r, -2, 0, 4);
     SetFGColor(hdc, WHITE);
     GetIndCString(text, textId, 0);
-    PrintToBox(hdc, text, &r, ALIGN_CENTER);
+    PrintPrompt(hdc, text, &r);
     SpeakNumbered("NB%d.WAV", textId, 0);
 
     *goodCard = 0;
@@ -105,7 +105,7 @@ static void ShowAnswer(HDC hdc, int desired, int goodCard) {
     SelectFont(hdc, lfont);
     SetLineRect(hdc, &r, -2, 0, 2);
     // a long name takes a smaller font, the count box stays below the text
-    const int textBottom = PrintToFit(hdc, text, &r, 0);
+    const int textBottom = PrintToFit(hdc, text, &r, 0, NULL);
     SpeakNumbered("NB%d.WAV", sound, 0);
 
     SelectFont(hdc, mfont);

@@ -55,7 +55,7 @@ static void ShowProblem(HDC hdc, int desired, int *goodCard) {
     SelectFont(hdc, lfont);
     SetLineRect(hdc, &r, -2, 0, 4);
     GetIndCString(text, TEXTS, QUESTION);
-    PrintToBox(hdc, text, &r, ALIGN_CENTER);
+    PrintPrompt(hdc, text, &r);
     SpeakNumbered("NB%d.WAV", rand() % 2 ? 21310 + desired : TEXTS + QUESTION, 0);
     SetFGColor(hdc, oldFG);
     SetBGColor(hdc, oldBG);

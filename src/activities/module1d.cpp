@@ -212,7 +212,7 @@ static void ExplainFraction(HDC hdc, int numerator, int denominator) {
     const int oldFG = SwapFGColor(hdc, 14);
     EraseBackdrop(hdc, &promptArea);
     // wider than the prompt area in the large font: a smaller one
-    PrintToFit(hdc, text, &r, 0);
+    PrintToFit(hdc, text, &r, 0, NULL);
     SetFGColor(hdc, oldFG);
     gAnimationProc = LeftRexoAnimation;
 }

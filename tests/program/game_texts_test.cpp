@@ -7,6 +7,7 @@
 
 #include "activities/cardgame.h"
 #include "media/congrats.h"
+#include "media/rexo.h"
 #include "media/strlist.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
@@ -14,7 +15,7 @@
 namespace {
 
 enum Board { kNumbers = 1011, kOddEven = 1013, kFractions = 1014, kFacts = 1021 };
-enum Draw { kPlain, kFitted, kBesideCard, kFactsPraise };
+enum Draw { kPlain, kPrompt, kFitted, kBesideCard, kFactsPraise };
 
 struct TextCase {
     Board board;
@@ -47,11 +48,11 @@ const char *const kNames[] = {"Alexandrina-Rose", "Wwwwwwwwwwwwwwwwwwwwwwwwwwwww
 std::vector<TextCase> Cases() {
     const int l = lfont, m = mfont;
     std::vector<TextCase> cases = {
-        {kNumbers, l, -2, 0, 4, ALIGN_CENTER, kPlain, Text(21100, 1)},
-        {kNumbers, l, -2, 0, 4, ALIGN_CENTER, kPlain, Text(21200, 4)},
+        {kNumbers, l, -2, 0, 4, ALIGN_CENTER, kPrompt, Text(21100, 1)},
+        {kNumbers, l, -2, 0, 4, ALIGN_CENTER, kPrompt, Text(21200, 4)},
         {kNumbers, l, -2, 0, 2, 0, kFitted, Text(21100, 3)},
         {kNumbers, l, -2, 0, 2, 0, kFitted, Text(21200, 5)},
-        {kOddEven, l, -2, 0, 4, ALIGN_CENTER, kPlain, Text(21300, 1)},
+        {kOddEven, l, -2, 0, 4, ALIGN_CENTER, kPrompt, Text(21300, 1)},
         {kOddEven, l, -2, 0, 2, ALIGN_CENTER, kPlain, Text(21300, 2)},
         {kFractions, l, -3, 0, 2, 0, kPlain, Text(21400, 1)},
         {kFacts, m, -2, 0, 4, 0, kPlain, Text(22100, 5)},
@@ -113,12 +114,20 @@ TEST_F(GameTexts, EveryTextIsDrawnWholeInsideItsBoxAndClearOfTheCards) {
         RECT used = box;
         if (c.draw == kPlain) {
             PrintToBox(hdc, c.text.c_str(), &box, c.align);
+        } else if (c.draw == kPrompt) {
+            PrintPrompt(hdc, c.text.c_str(), &box);
+            // one line beside the mascot and the card, above the praise
+            GetPromptRoom(&used);
+            used.top = box.top;
+            RECT praise;
+            SetLineRect(hdc, &praise, -5, 0, 4);
+            used.bottom = praise.top;
         } else {
             // as the praise of Learn the Facts breaks a second line
             if (c.draw == kBesideCard ||
                 (c.draw == kFactsPraise && StringPixelWidth(hdc, c.text.c_str()) > box.right - box.left))
                 used.right = squareArea.left - CARD_MARGIN;
-            used.bottom = PrintToFit(hdc, c.text.c_str(), &used, c.align);
+            used.bottom = PrintToFit(hdc, c.text.c_str(), &used, c.align, NULL);
         }
         EXPECT_EQ(GetFontNum(), c.font) << c.text << ": the font is left as it was";
         const menutest::Pixels after = menutest::WindowPixels();
@@ -135,6 +144,7 @@ TEST_F(GameTexts, EveryTextIsDrawnWholeInsideItsBoxAndClearOfTheCards) {
         InflateRect(&cards, 2, 0);
         EXPECT_FALSE(IntersectRect(&overlap, &ink, &cards)) << what << " touches the card at the right";
         EXPECT_LE(ink.bottom, problemPoint.top) << what << " reaches down to the answer cards";
+        EXPECT_FALSE(IntersectRect(&overlap, &ink, &animRect)) << what << " reaches into the mascot";
         bool whole = false;
         for (int font : {wfont, lfont, mfont, sfont})
             whole = whole || WholeInk(hdc, c.text, font, &used, c.align) == drawn;
@@ -151,18 +161,18 @@ TEST_F(GameTexts, AFittedTextTakesASmallerFontOnlyWhenItsBoxDoesNotHoldIt) {
     SelectFont(hdc, lfont);
     RECT line;
     SetLineRect(hdc, &line, -4, 0, 2);
-    EXPECT_EQ(PrintToFit(hdc, "Which shows", &line, 0), line.bottom);
+    EXPECT_EQ(PrintToFit(hdc, "Which shows", &line, 0, NULL), line.bottom);
     const int lfontInk = WholeInk(hdc, "3 / 4 means", lfont, &line, 0);
     EraseBackdrop(hdc, NULL);
     menutest::Pixels before = menutest::WindowPixels();
-    PrintToFit(hdc, "3 / 4 means", &line, 0);
+    PrintToFit(hdc, "3 / 4 means", &line, 0, NULL);
     menutest::Pixels after = menutest::WindowPixels();
     int drawn = 0;
     for (size_t i = 0; i < after.data.size(); ++i) drawn += after.data[i] != before.data[i];
     EXPECT_EQ(drawn, lfontInk) << "a text that fits is drawn in its own font";
 
     const std::string longest(31, 'W');
-    const int bottom = PrintToFit(hdc, ("Let's count, " + longest + "!").c_str(), &line, 0);
+    const int bottom = PrintToFit(hdc, ("Let's count, " + longest + "!").c_str(), &line, 0, NULL);
     EXPECT_GT(bottom, line.bottom) << "the small font takes the lines it needs below";
     EXPECT_EQ(GetFontNum(), lfont);
 }
