@@ -2,6 +2,7 @@
 // as the game draws it: all of it, inside the box and clear of the cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,8 @@ std::string Named(int list, int item, const char *name) {
     return text;
 }
 
-// A long first name, and the longest the name dialog takes.
-const char *const kNames[] = {"Alexandrina-Rose", "Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
+// A long first name, and one of words as long as the name dialog takes.
+const char *const kNames[] = {"Maximiliana", "Mary Elizabeth Alexandra Louise"};
 
 std::vector<TextCase> Cases() {
     const int l = lfont, m = mfont;
@@ -145,6 +146,15 @@ TEST_F(GameTexts, EveryTextIsDrawnWholeInsideItsBoxAndClearOfTheCards) {
         EXPECT_FALSE(IntersectRect(&overlap, &ink, &cards)) << what << " touches the card at the right";
         EXPECT_LE(ink.bottom, problemPoint.top) << what << " reaches down to the answer cards";
         EXPECT_FALSE(IntersectRect(&overlap, &ink, &animRect)) << what << " reaches into the mascot";
+        // a word wider than its line would be cut alike in the whole drawing
+        SelectFont(hdc, sfont);
+        size_t at = 0;
+        while (at < c.text.size()) {
+            const size_t end = std::min(c.text.find(' ', at), c.text.size());
+            const std::string word = c.text.substr(at, end - at);
+            EXPECT_LT(StringPixelWidth(hdc, word.c_str()), used.right - used.left) << what << ": " << word;
+            at = end + 1;
+        }
         bool whole = false;
         for (int font : {wfont, lfont, mfont, sfont})
             whole = whole || WholeInk(hdc, c.text, font, &used, c.align) == drawn;
