@@ -48,15 +48,6 @@ std::string defaultWindowsDir() {
     return std::string(home && *home ? home : ".") + "/.local/share/numbrook";
 }
 
-bool makeDirs(const std::string &path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        std::string part = path.substr(0, i);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 enum class Lock { Taken, HeldByAnother, Failed };
 
 // The lock of this data folder, held until the process ends. One that cannot
@@ -157,7 +148,7 @@ int main(int argc, char **argv) {
 
     for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir})
         *path = absolute(*path);
-    if (!makeDirs(options.windowsDir)) {
+    if (!w16::makeFolders(options.windowsDir)) {
         std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
                      std::strerror(errno));
         return 1;

@@ -18,6 +18,10 @@ struct StartOptions {
     unsigned seed = 0; // with seedGiven: the seed of the program's random numbers
 };
 
+// Makes a folder of the machine and the folders above it that are missing;
+// false (errno says why) when one cannot be made.
+bool makeFolders(const std::string &path);
+
 // Opens the host and the trace; false with a message on failure.
 bool startPlatform(const StartOptions &options, std::string &error);
 

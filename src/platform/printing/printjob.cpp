@@ -15,6 +15,7 @@
 
 #include "core/bridge.h"
 #include "core/trace.h"
+#include "host/startup.h"
 #include "printing/pdf_job.h"
 
 namespace w16::printing {
@@ -27,14 +28,6 @@ std::string quoted(const std::string &s) { return "\"" + s + "\""; }
 
 // Windows-1252 text as UTF-8, for file names, titles and the trace.
 std::string utf8Of(const std::string &ansi) { return gdi::utf8Of1252(ansi.data(), ansi.size()); }
-
-bool makeDirs(const std::string &path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
 
 std::string homeFolder() {
     const char *home = std::getenv("HOME");
@@ -114,7 +107,7 @@ int PdfJob::startDoc(const std::string &name, const char *output) {
     } else if (dest_.pdfFile) {
         std::string folder = options().printDir.empty() ? documentsFolder() : options().printDir;
         keepFile_ = true;
-        if (makeDirs(folder)) fd = createNumbered(folder, fileStem(name), path_);
+        if (makeFolders(folder)) fd = createNumbered(folder, fileStem(name), path_);
     } else {
         const char *tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/numbrook-job-XXXXXX.pdf";
