@@ -58,6 +58,42 @@ TEST_F(KernelTest, SeekingAndWritingNothingSetsTheLength) {
     EXPECT_EQ(st.st_size, 4);
 }
 
+std::string Contents(const char *path) {
+    FILE *fp = std::fopen(path, "r");
+    if (!fp) return "(none)";
+    char buf[64] = {};
+    size_t n = std::fread(buf, 1, sizeof buf - 1, fp);
+    std::fclose(fp);
+    return std::string(buf, n);
+}
+
+// A file opened for writing changes as a whole at its close: until then it is
+// as it was, and a handle whose write failed, or that wrote nothing, leaves it.
+TEST_F(KernelTest, AFileChangesWholeAtItsCloseOrNotAtAll) {
+    HFILE f = _lopen("NbkPak\\Picture.PCX", READ_WRITE);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 2, 0), 2);
+    EXPECT_EQ(_lwrite(f, "ab", 2), 2u);
+    EXPECT_EQ(Contents("NbkPak/Picture.PCX"), "0123456789") << "not before the close";
+    char buf[16] = {};
+    EXPECT_EQ(_llseek(f, 0, 0), 0);
+    EXPECT_EQ(_lread(f, buf, sizeof buf), 10u);
+    EXPECT_STREQ(buf, "01ab456789") << "the handle reads what it wrote";
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(Contents("NbkPak/Picture.PCX"), "01ab456789");
+    EXPECT_EQ(Contents("NbkPak/Picture.PCX.new"), "(none)") << "nothing is left beside it";
+
+    f = _lopen("NbkPak\\Picture.PCX", READ_WRITE);
+    EXPECT_EQ(_lwrite(f, "zz", 2), 2u);
+    EXPECT_EQ(_lwrite(f, nullptr, 2), static_cast<UINT>(-1)); // a write that fails
+    EXPECT_EQ(_lclose(f), HFILE_ERROR) << "the change is reported as not made";
+    EXPECT_EQ(Contents("NbkPak/Picture.PCX"), "01ab456789") << "the part that got through is not kept";
+
+    f = _lopen("NbkPak\\Picture.PCX", READ_WRITE);
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(Contents("NbkPak/Picture.PCX.new"), "(none)");
+}
+
 TEST_F(KernelTest, OpenFileCreatesTestsAndReportsMissingFiles) {
     OFSTRUCT ofs;
     HFILE f = OpenFile("NbkPak\\made.dat", &ofs, OF_CREATE | OF_READWRITE);

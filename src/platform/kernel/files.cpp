@@ -154,7 +154,10 @@ UINT _lwrite(HFILE hf, const void *buf, UINT cb) {
         noteWrite(fd, cut);
         return cut ? 0 : static_cast<UINT>(-1);
     }
-    if (!buf) return static_cast<UINT>(-1);
+    if (!buf) {
+        noteWrite(fd, false);
+        return static_cast<UINT>(-1);
+    }
     size_t done = 0;
     while (done < cb) {
         ssize_t n = ::write(fd, static_cast<const char *>(buf) + done, cb - done);
