@@ -65,10 +65,12 @@ int openChange(const std::string &path, int flags) {
     Change change;
     change.target = ::realpath(path.c_str(), resolved) ? resolved : path; // a link keeps pointing at it
     change.copy = change.target + ".new";
-    int fd = ::open(change.copy.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-    bool ok = fd >= 0 && copyAll(original, fd) && ::fchmod(fd, st.st_mode & 07777) == 0 &&
-              ::lseek(fd, 0, SEEK_SET) == 0;
+    // what the file holds is read for the copy, also through a handle opened for writing only
+    int reader = (flags & O_ACCMODE) == O_RDWR ? original : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = reader < 0 ? -1 : ::open(change.copy.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    bool ok = fd >= 0 && copyAll(reader, fd) && ::fchmod(fd, st.st_mode & 07777) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
     int err = errno;
+    if (reader >= 0 && reader != original) ::close(reader);
     ::close(original);
     if (!ok) {
         if (fd >= 0) {
