@@ -405,7 +405,7 @@ TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
         const char *what;
         std::function<void(const std::string &dir)> make;
         std::function<bool(const std::string &dir)> intact;
-        bool superuserReads = false; // the superuser reads it anyway
+        bool asUser = false; // the superuser would read it anyway
     } cases[] = {
         {"a file without read permission",
          [](const std::string &d) {
@@ -439,22 +439,22 @@ TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
          }},
     };
     for (const Case &c : cases) {
-        if (c.superuserReads && ::geteuid() == 0) continue;
         FreshWindowsDir();
         c.make(dir);
-        bool canAdd = true, canDelete = true;
-        int lines = -1;
-        Run({[&](HWND dlg) {
-            canAdd = IsWindowEnabled(GetDlgItem(dlg, 102));
-            canDelete = IsWindowEnabled(GetDlgItem(dlg, 103));
-            lines = static_cast<int>(List(dlg, LB_GETCOUNT));
-            QueueScript({"key RETURN"});
-        }});
-        EXPECT_FALSE(canAdd) << c.what;
-        EXPECT_FALSE(canDelete) << c.what;
-        EXPECT_EQ(lines, 0) << c.what;
+        ::chmod(dir.c_str(), 0755);
+        // what the dialog showed, as bits: 1 Add enabled, 2 Delete enabled, 4 lines listed, 8 someone chosen
+        auto shown = [&] {
+            int seen = 0;
+            Run({[&](HWND dlg) {
+                seen |= IsWindowEnabled(GetDlgItem(dlg, 102)) ? 1 : 0;
+                seen |= IsWindowEnabled(GetDlgItem(dlg, 103)) ? 2 : 0;
+                seen |= List(dlg, LB_GETCOUNT) != 0 ? 4 : 0;
+                QueueScript({"key RETURN"});
+            }});
+            return seen | (studentNumber != -1 || studentName[0] || lastName[0] ? 8 : 0);
+        };
+        EXPECT_EQ(c.asUser ? RunAsUser(shown) : shown(), 0) << c.what;
         EXPECT_TRUE(c.intact(dir)) << c.what;
-        ExpectChosen(-1, "", "");
     }
 }
 

@@ -1,6 +1,8 @@
 #include "platform_test_support.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,6 +50,22 @@ void StartTestPlatform(const char *dataDir) {
 const char *TestWindowsDir() { return gWindowsDir.c_str(); }
 
 const char *TestPrintDir() { return gPrintDir.c_str(); }
+
+int RunAsUser(const std::function<int()> &test) {
+    const uid_t nobody = 65534;
+    if (::geteuid() != 0) return test();
+    ::chmod(gWindowsDir.c_str(), 0755); // the user finds its way to the folders of the tests
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(99);
+        ::_exit(test());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
 
 std::string NewWindowsDir(const char *prefix) {
     std::string pattern = gWindowsDir + "/" + prefix + "-XXXXXX";

@@ -4,6 +4,7 @@
 // lines ends the test process with exit code 3.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ const char *TestWindowsDir();
 const char *TestPrintDir();
 // A new folder of its own inside it, named from `prefix`; empty on failure.
 std::string NewWindowsDir(const char *prefix);
+// Runs `test` as a user without the superuser's rights, so that permissions
+// hold: in a child process as nobody when the tests run as root (as in CI).
+// The result is what `test` returned (the child's exit code).
+int RunAsUser(const std::function<int()> &test);
 // Creates the program's windows and runs the rest of its start-up, once.
 void StartProgramOnce();
 // Queues script lines ("click 100 100", "wait 50", ...) for the next waits.

@@ -1,6 +1,5 @@
 // The students' data file at the byte level: where it lies, the score
 // pairs, the guest record, and files that are missing, read-only or cut short.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -129,23 +128,7 @@ TEST_F(StudentFileTest, AMissingFileLosesTheScoreAndIsNotMade) {
     EXPECT_FALSE(FileExists());
 }
 
-// Runs `change` in a child process as a user without the superuser's
-// rights (nobody, when the tests run as root), so that permissions hold; the
-// child's exit code is what `change` returned.
-constexpr uid_t kNobody = 65534;
-int RunAsUser(const std::function<int()> &change) {
-    if (::geteuid() != 0) return change();
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-            ::setresuid(kNobody, kNobody, kNobody) != 0)
-            ::_exit(99);
-        ::_exit(change());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
+constexpr uid_t kNobody = 65534; // the user RunAsUser takes as root
 
 TEST_F(StudentFileTest, AFileOrFolderThatMayNotBeWrittenStaysUntouched) {
     const bool root = ::geteuid() == 0;
