@@ -129,7 +129,13 @@ void DrawBackdrop(HDC hdc, LPCRECT area) {
         CopyWithColors(hdc, backdropDC, whole, 0, 0, RGB(255, 255, 255), RGB(0, 0, 0), hdc);
         SelectObject(backdropDC, hOld);
     } else {
-        EraseRect(hdc, &whole); // a screen without its picture: a plain page, with its menu
+        // a screen without its picture: a plain page, its menu on a dark field that shows the white prompt
+        EraseRect(hdc, &whole);
+        if (gNChoices > 0) {
+            RECT field = gMenuRect;
+            field.bottom = H;
+            FillRect(hdc, &field, static_cast<HBRUSH>(GetStockObject(DKGRAY_BRUSH)));
+        }
     }
 
     if (gNChoices > 0 || gMenuRsrc < 0) {
