@@ -4,10 +4,12 @@
     soak.py tour   NUMBROOK DATA WORK           a tour of the menu tree and one game of each kind,
                                                 played by looking at the screen; its lines are kept
                                                 in WORK/tour.txt for the runs below
-    soak.py broken NUMBROOK DATA WORK [JOBS]    the tour again once for every picture and sound of
+    soak.py broken NUMBROOK DATA WORK [JOBS] [FOLDER]
+                                                the tour again once for every picture and sound of
                                                 the data folder made missing, empty or garbage, one
-                                                at a time: each run must end by File > Exit with 0,
-                                                within a minute, with nothing on its error output
+                                                at a time (or those of FOLDER, NbkPak or NBKWAV):
+                                                each run must end by File > Exit with 0, within a
+                                                minute, with nothing on its error output
     soak.py soak   NUMBROOK DATA WORK [GAMES] [TRIPS]
                                                 one run of GAMES games (200) and TRIPS round trips
                                                 Main Menu > Classroom > Main Menu (1,000), in rounds
@@ -153,9 +155,9 @@ def broken_run(numbrook, data, work, name, how):
     return label, ok, status, err[-400:], time.time() - start
 
 
-def broken(numbrook, data, work, jobs):
+def broken(numbrook, data, work, jobs, folders=("NbkPak", "NBKWAV")):
     names = {}
-    for folder in ("NbkPak", "NBKWAV"):
+    for folder in folders:
         for f in sorted(os.listdir(os.path.join(data, folder))):
             names.setdefault(os.path.join(folder, f.lower()), os.path.join(folder, f))
     runs = [(name, how) for name in names.values() for how in ("missing", "empty", "garbage")]
@@ -218,7 +220,8 @@ def soak(numbrook, data, work, games, trips):
 
 def main():
     what, numbrook, data, work = sys.argv[1:5]
-    rest = [int(a) for a in sys.argv[5:]]
+    folders = [a for a in sys.argv[5:] if not a.isdigit()]
+    rest = [int(a) for a in sys.argv[5:] if a.isdigit()]
     os.makedirs(work, exist_ok=True)
     shutil.rmtree(os.path.join(work, "windows"), ignore_errors=True)  # a first start: no students yet
     data = os.path.abspath(data)
@@ -226,7 +229,7 @@ def main():
         tour(numbrook, data, work)
         ok = True
     elif what == "broken":
-        ok = broken(numbrook, data, work, rest[0] if rest else 4)
+        ok = broken(numbrook, data, work, rest[0] if rest else 4, *([folders] if folders else []))
     else:
         ok = soak(numbrook, data, work, *(rest or [200, 1000]))
     sys.exit(0 if ok else 1)
