@@ -24,15 +24,17 @@ bool showsAWindow(const char *driver) {
     return false;
 }
 
+// The drivers of the displays the session names, and the console's.
 std::string driversToTry() {
     const char *display = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string drivers;
-    if (wayland && *wayland) drivers += "wayland,";
+    std::string drivers; // in SDL's own order of preference
     if (display && *display) drivers += "x11,";
+    if (wayland && *wayland) drivers += "wayland,";
     return drivers + "kmsdrm";
 }
 
+// The display named to the user when none can be opened.
 std::string displayName() {
     const char *display = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
