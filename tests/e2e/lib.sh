@@ -57,12 +57,14 @@ start_xvfb() {
     export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
-# find_window: sets wid to the program's window once it is shown.
+# find_window: sets wid to the program's window (pid in $app) once it is
+# shown; fails at once when the program has ended.
 find_window() {
     wid=""
     for _ in $(seq 4000); do
         wid="$(xdotool search --onlyvisible --name '^Quillo Numbrook$' 2>/dev/null | head -n 1 || true)"
         [[ -n "$wid" ]] && break
+        kill -0 "${app:-}" 2>/dev/null || fail "the program ended without a window: $(grep -v ALSA "$WORK/app.log" | tail -n 2)"
         sleep 0.005
     done
     [[ -n "$wid" ]] || fail "no window appeared"

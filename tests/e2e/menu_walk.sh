@@ -4,10 +4,14 @@
 PLATES="$(dirname "${BASH_SOURCE[0]}")/plates.py"
 NEUTRAL="70 72" # a corner of the page, away from every plate
 
+# WALK_PRINT_DIR, when set, replaces $WORK/printed as the folder of the PDF
+# file printer; set empty, the walk prints on the machine's own printers.
 start_walk() {
     WALK="$1"
+    local printing=(--print-dir "${WALK_PRINT_DIR-$WORK/printed}")
+    if [[ -z "${WALK_PRINT_DIR-$WORK/printed}" ]]; then printing=(); fi
     coproc PROGRAM { "$NUMBROOK" --headless --script - --trace "$WORK/$WALK.trace" \
-        --windows-dir "$WORK/windows" --print-dir "$WORK/printed" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
+        --windows-dir "$WORK/windows" "${printing[@]}" --data-dir "$DATA" 2>"$WORK/$WALK.err"; }
     # bash forgets a coprocess's pid and pipes once it has ended: keep copies
     WALK_PID="$PROGRAM_PID"
     exec {TO}>&"${PROGRAM[1]}" {FROM}<&"${PROGRAM[0]}"

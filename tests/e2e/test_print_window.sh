@@ -69,7 +69,8 @@ pdfinfo "$pdf" | grep -Eq '^Pages: +2$' || fail "the worksheet is not two pages"
 pdftoppm -png -r 60 "$pdf" "$WORK/worksheet-page"
 
 press 6 # Quit
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "Quit did not end the program (trace: $(tail -n 2 "$TRACE" | tr '\n' ' '))"
 set +e
 wait "$app"
 status=$?

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts a CUPS scheduler of its own (configuration, state, spool, logs and
 # socket in a temporary folder, run as the current user) with three test
-# queues whose backend keeps every job in a folder, then runs the platform's CUPS
-# tests against it: usage print_cups_scheduler.sh PLATFORM_TESTS.
+# queues whose backend keeps every job in a folder, then runs a command (the
+# platform's CUPS tests, a walk of the program) against it, with CUPS_SERVER
+# and NUMBROOK_CUPS_JOBS (the queues' folders) set: usage
+# print_cups_scheduler.sh COMMAND [ARGUMENT...].
 set -euo pipefail
-tests="$1"
 cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
 lpadmin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
 if [[ ! -x "$cupsd" || ! -x "$lpadmin" ]]; then
@@ -159,7 +160,7 @@ lpstat -p -d
 
 export NUMBROOK_CUPS_JOBS="$tmp/jobs"
 status=0
-"$tests" --gtest_filter='CupsPrint*' || status=$?
+"$@" || status=$?
 if ((status)); then
     echo "--- scheduler log"
     cat "$tmp/log/error_log" 2>/dev/null || true
