@@ -53,7 +53,9 @@ start_xvfb() {
     Xvfb -displayfd 5 -screen 0 "$1x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     xvfb=$!
     trap 'kill $xvfb 2>/dev/null || true; kill ${app:-} 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
+    # the server writes its display number once it takes connections
+    for _ in $(seq 400); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
+    [[ -s "$WORK/display" ]] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
