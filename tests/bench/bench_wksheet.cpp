@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "print/wksheet.h"
 #include "resources/resources.h"
 #include "shell/globals.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/bridge.h"
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "host/startup.h"
 #include "kernel/memory.h"
 #include "resources/tables.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/script.h"
+#include "host/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string all(reinterpret_cast<const char *>(data), size);

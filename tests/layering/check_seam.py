@@ -18,7 +18,7 @@ CASES = [
     ("src/shell/nbk.cpp", "shell/globals.h", True),
     ("src/shell/nbk.cpp", "picture/pictutil.h", True),
     ("src/shell/nbk.cpp", "core/bridge.h", False),
-    ("src/shell/nbk.cpp", "host/host.h", False),
+    ("src/shell/nbk.cpp", "core/host.h", False),
     ("src/shell/nbk.cpp", "host/startup.h", False),
     ("src/shell/nbk.cpp", "gdi/gdi_internal.h", False),
     ("src/shell/nbk.cpp", "user/window_internal.h", False),
@@ -26,8 +26,8 @@ CASES = [
     ("src/shell/nbk.cpp", "platform/core/bridge.h", False),
     ("src/main.cpp", "host/startup.h", True),
     ("src/main.cpp", "shell/nbk.h", True),
-    ("src/main.cpp", "host/host.h", False),
-    ("src/main.cpp", "host/headless_host.h", False),
+    ("src/main.cpp", "core/host.h", False),
+    ("src/main.cpp", "host/headless/headless_host.h", False),
     ("src/main.cpp", "core/bridge.h", False),
 ]
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "host/headless_host.h"
-#include "host/host.h"
+#include "core/host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 std::deque<std::string> gLines;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host.h"
 #include "headless_platform.h"
-#include "host/host.h"
 #include "user_test_window.h"
 
 namespace {

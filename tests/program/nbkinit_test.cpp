@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "core/host.h"
 #include "interact/focus.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"

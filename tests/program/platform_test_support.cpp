@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "host/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "shell/globals.h"
 #include "shell/nbkinit.h"
 

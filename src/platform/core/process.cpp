@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/bridge.h"
+#include "core/host.h"
 #include "core/trace.h"
-#include "host/host.h"
 #include "win16.h"
 
 namespace w16 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/host.h"
+#include "core/host.h"
 
 namespace w16::trace {
 namespace {

@@ -1,9 +1,9 @@
 #include "host/startup.h"
 
 #include "core/bridge.h"
+#include "core/host.h"
 #include "core/trace.h"
-#include "host/headless_host.h"
-#include "host/host.h"
+#include "host/headless/headless_host.h"
 
 namespace w16 {
 

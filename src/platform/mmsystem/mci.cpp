@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/handles.h"
+#include "core/host.h"
 #include "core/trace.h"
-#include "host/host.h"
 #include "kernel/paths.h"
 #include "mmsystem/wave_file.h"
 #include "user/queue_internal.h"

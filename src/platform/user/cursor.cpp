@@ -1,6 +1,6 @@
 // Cursors and icons.
 #include "core/bridge.h"
-#include "host/host.h"
+#include "core/host.h"
 #include "user/queue_internal.h"
 #include "user/window_internal.h"
 

@@ -2,7 +2,7 @@
 // manager draws: border, caption, its boxes and the menu bar.
 #include "core/bridge.h"
 #include "core/handles.h"
-#include "host/host.h"
+#include "core/host.h"
 #include "user/colors.h"
 #include "user/menu_internal.h"
 #include "user/queue_internal.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/handles.h"
+#include "core/host.h"
 #include "core/screen.h"
 #include "core/trace.h"
-#include "host/host.h"
 #include "user/colors.h"
 #include "user/modal.h"
 #include "user/window_internal.h"

@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "core/host.h"
 #include "core/screen.h"
-#include "host/host.h"
 #include "user/queue_internal.h"
 #include "user/text_codec.h"
 #include "user/window_internal.h"

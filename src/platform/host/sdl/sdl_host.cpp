@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
+#include "core/host.h"
 #include "core/process.h"
-#include "host/host.h"
 
 namespace w16::host {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "host/host.h"
+#include "core/host.h"
 #include "host/startup.h"
 
 namespace w16::host {

@@ -1,6 +1,7 @@
 // The seam between the platform and the machine: a host shows the finished
-// screen, reports input and time, and plays sound. Two hosts: a real SDL
-// window, and a headless one driven by a script on a virtual clock.
+// screen, reports input and time, and plays sound. Each host is a folder of
+// its own under host/: a real SDL window (sdl/), and a headless one driven by
+// a script on a virtual clock (headless/).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/image_file.h"
+#include "host/headless/image_file.h"
 
 #include <algorithm>
 #include <cctype>

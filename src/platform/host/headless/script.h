@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host/host.h"
+#include "core/host.h"
 
 namespace w16::host {
 

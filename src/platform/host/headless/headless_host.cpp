@@ -11,9 +11,9 @@
 
 #include "core/process.h"
 #include "core/screen.h"
-#include "host/headless_host.h"
-#include "host/image_file.h"
-#include "host/script.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/image_file.h"
+#include "host/headless/script.h"
 
 namespace w16::host {
 namespace {
