@@ -145,9 +145,12 @@ void StartIdleAnimation(void) {
 }
 
 // Keeps the page for repaints and waits with the device context released.
+// A click or key made while a prompt, a count or a card turn ran was made
+// before these choices were offered: it is no answer.
 static void WaitWithPage(HWND hWnd, HDC *hdc) {
     DisplayToOffScreen(*hdc);
     StashDCData(hWnd, hdc);
+    DropQueuedInput();
     WaitForContinue();
 }
 

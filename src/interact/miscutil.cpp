@@ -62,3 +62,11 @@ void WaitForClick(void) {
     gContentProc = NULL;
     gKeyProc = NULL;
 }
+
+void DropQueuedInput(void) {
+    MSG msg;
+    while (PeekMessage(&msg, NULL, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (PeekMessage(&msg, NULL, WM_KEYDOWN, WM_CHAR, PM_REMOVE)) {
+    }
+}

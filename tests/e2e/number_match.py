@@ -90,7 +90,7 @@ def click_icon_until(p, name, gone):
 def leave_by_menu(p, label):
     """Menu, at a wait that offers it, then a click on the score box (kept
     as label): back on the activity menu. A click made while the program
-    speaks waits its turn; one made while it pauses is lost, and made again."""
+    speaks or pauses is no choice; it is made again."""
     for _ in range(10):
         p.click(p.until(lambda s: icon_active(s, "Menu"), "the Menu icon").icon("Menu").centre)
         try:

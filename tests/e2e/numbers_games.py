@@ -89,7 +89,9 @@ class Player:
         return s, wanted, answers, values
 
     def move_on(self, last):
-        """Next, or Menu after the last problem."""
+        """Next, or Menu after the last problem. Menu is shown while the last
+        praise is spoken, when a click is no choice: it is clicked again
+        until the score box shows."""
         def ready(s):
             icons = s.icons()
             if last:
@@ -98,6 +100,11 @@ class Player:
 
         s = self.p.until(ready, "Next or Menu")
         self.p.click(s.icon("Menu" if last else "Next").centre)
+        for _ in range(40):
+            if not last or self.p.look().ink((65, 68, 575, 450), (0, 255, 0)):
+                return
+            self.p.wait(250)
+            self.p.click(s.icon("Menu").centre)
 
     def score_box(self):
         """Waits for the score box; its pixels."""

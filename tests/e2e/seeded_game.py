@@ -47,7 +47,13 @@ def play(name, seed):
                     and s.icon("Menu" if last else "Next").active
                     and (not last or not s.icon("Next").active), "Next or Menu")
         p.click(s.icon("Menu" if last else "Next").centre)
-    p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "score box")
+    # Menu is shown while the last praise is spoken, when a click is no
+    # choice: it is clicked again until the score box shows
+    for _ in range(40):
+        if p.look().ink((65, 68, 575, 450), (0, 255, 0)):
+            break
+        p.wait(250)
+        p.click(s.icon("Menu").centre)
     shots.append(p.keep("score"))
     p.close()
     p.finish()
