@@ -112,10 +112,14 @@ LRESULT RexoAnimation(HWND hWnd, UINT, WPARAM, LPARAM) {
     BuildFigure(build, sheet, animPicData.hPicBitmap, seq, s);
     BitBlt(work, 0, 0, w, h, build, 0, 0, SRCPAINT); // transparent pixels are black
 
-    BitBlt(hdc, animRect.left, animRect.top, w, h, work, 0, 0, SRCCOPY);
-    RECT drawn;
-    SetRect(&drawn, animRect.left, animRect.top, animRect.left + w, animRect.top + h);
-    DisplayToOffR(hdc, &drawn); // repaints keep the current frame
+    // A cell wider or taller than the mascot area is cut to it, so that the
+    // backdrop under the cell never covers what is drawn beside the mascot.
+    RECT cell, drawn;
+    SetRect(&cell, animRect.left, animRect.top, animRect.left + w, animRect.top + h);
+    if (IntersectRect(&drawn, &cell, &animRect)) {
+        BitBlt(hdc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, work, 0, 0, SRCCOPY);
+        DisplayToOffR(hdc, &drawn); // repaints keep the current frame
+    }
 
     SelectObject(build, oldBuild);
     SelectObject(work, oldWork);

@@ -4,14 +4,17 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <vector>
 
 #include "interact/focus.h"
 #include "media/rexo.h"
 #include "menu_test_support.h"
+#include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
 
@@ -81,10 +84,13 @@ protected:
         image = ReadBitmap(animPicData.hPicBitmap);
         mask = ReadBitmap(animPicData.hMaskBitmap);
     }
+    // The part of seq's cell inside the mascot area, where its frames show.
+    int ShownWidth(const short *seq) const { return std::min<int>(seq[3], animRect.right - animRect.left); }
+    int ShownHeight(const short *seq) const { return std::min<int>(seq[4], animRect.bottom - animRect.top); }
     // Frame s of seq (-1: the resting figure) over the clean backdrop, made
-    // here pixel by pixel from the sheet.
+    // here pixel by pixel from the sheet, as far as it shows.
     Pixels Expected(const short *seq, int s) const {
-        const int w = seq[3], h = seq[4];
+        const int w = ShownWidth(seq), h = ShownHeight(seq);
         Pixels p;
         p.width = w;
         p.height = h;
@@ -105,12 +111,13 @@ protected:
     }
     // The figure's area of the window.
     Pixels Shown(const short *seq) const {
+        const int w = ShownWidth(seq), h = ShownHeight(seq);
         HDC hdc = GetDC(theWindow);
         HDC mem = CreateCompatibleDC(hdc);
-        HBITMAP bm = CreateBitmap(seq[3], seq[4], 1, 32, NULL);
+        HBITMAP bm = CreateBitmap(w, h, 1, 32, NULL);
         HGDIOBJ old = SelectObject(mem, bm);
-        BitBlt(mem, 0, 0, seq[3], seq[4], hdc, animRect.left, animRect.top, SRCCOPY);
-        Pixels p = menutest::ReadDC(mem, seq[3], seq[4]);
+        BitBlt(mem, 0, 0, w, h, hdc, animRect.left, animRect.top, SRCCOPY);
+        Pixels p = menutest::ReadDC(mem, w, h);
         SelectObject(mem, old);
         DeleteObject(bm);
         DeleteDC(mem);
@@ -174,7 +181,8 @@ TEST_F(MascotTest, AFreshStartDrawsTheRestingFigureAndChooses) {
         LeftRexoAnimation(theWindow, WM_TIMER, 1, 0);
         ASSERT_NE(gAnimInfo, nullptr);
         EXPECT_EQ(Shown(gAnimInfo), Expected(gAnimInfo, -1)) << "no part replaced";
-        EXPECT_EQ(Part(menutest::OffScreenPixels(), animRect.left, animRect.top, gAnimInfo[3], gAnimInfo[4]),
+        EXPECT_EQ(Part(menutest::OffScreenPixels(), animRect.left, animRect.top, ShownWidth(gAnimInfo),
+                       ShownHeight(gAnimInfo)),
                   Expected(gAnimInfo, -1))
             << "kept for repaints";
         EXPECT_EQ(gAnimationStage, 0);
@@ -240,6 +248,78 @@ TEST_F(MascotTest, TheMouthCyclesAtItsDelay) {
         m.mouth[0] = 0;
     }
 }
+
+// Each mascot on each board it stands on: the backdrop picture and the list.
+struct MascotBoard {
+    int mascot;
+    int picture;
+    int list;
+};
+
+void PrintTo(const MascotBoard &b, std::ostream *out) { *out << kMascots[b.mascot].file << " on " << b.list; }
+
+class MascotBesideText : public MascotTest, public testing::WithParamInterface<MascotBoard> {};
+
+// The board with a praise line at the left edge of its prompt area and a red
+// ring around the mascot area: every frame of every sequence, forwards and
+// backwards, leaves the window and the off-screen page outside the area as
+// they were, and shows inside it as the frame over the clean backdrop.
+TEST_P(MascotBesideText, NothingOutsideTheMascotAreaChanges) {
+    const MascotBoard board = GetParam();
+    HDC hdc = GetDC(theWindow);
+    SwitchScreen(hdc, board.picture, 0, board.list);
+    RECT prompt, ring;
+    GetRect(1, &prompt);
+    GetRect(2, &animRect);
+    backdropPixels = ReadBitmap(backdrop.hPicBitmap);
+    SelectFont(hdc, lfont);
+    SetFGColor(hdc, 15);
+    SetBkMode(hdc, TRANSPARENT);
+    RECT line = {prompt.left, animRect.top, prompt.right, animRect.bottom};
+    PrintToBox(hdc, "Good job, Alexandrina!", &line, 0);
+    ring = animRect;
+    InflateRect(&ring, 1, 1);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FrameRect(hdc, &ring, red);
+    DeleteObject(red);
+    DisplayToOffScreen(hdc);
+    ReleaseDC(theWindow, hdc);
+    const Pixels window = menutest::WindowPixels(), page = menutest::OffScreenPixels();
+    ASSERT_NE(window.at(prompt.left + 1, animRect.top + 12), window.at(prompt.left - 1, animRect.top + 12))
+        << "no text at the prompt's left edge";
+
+    const Mascot &m = kMascots[board.mascot];
+    Load(m);
+    std::vector<short *> all = m.idle;
+    all.push_back(m.mouth);
+    // what may change: the mascot area, blanked out of both pictures
+    auto outside = [&](Pixels p) {
+        for (int y = animRect.top; y < animRect.bottom; ++y)
+            for (int x = animRect.left; x < animRect.right; ++x) p.data[static_cast<size_t>(y) * p.width + x] = 0;
+        return p;
+    };
+    const Pixels windowOutside = outside(window), pageOutside = outside(page);
+    for (short *seq : all) {
+        gAnimInfo = seq;
+        for (int backwards = 0; backwards < 2; ++backwards) {
+            seq[0] = static_cast<short>(backwards);
+            for (int stage = -1; stage < abs(seq[1]); ++stage) {
+                gAnimationStage = static_cast<short>(stage);
+                RexoAnimation(theWindow, 0, 0, 0);
+                const int s = AnimationFrame();
+                ASSERT_EQ(Shown(seq), Expected(seq, s)) << "frame " << s;
+                ASSERT_EQ(outside(menutest::WindowPixels()), windowOutside) << "frame " << s << " on the window";
+                ASSERT_EQ(outside(menutest::OffScreenPixels()), pageOutside) << "frame " << s << " on the page";
+            }
+        }
+        seq[0] = 0;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MascotBesideText,
+                         testing::Values(MascotBoard{2, 3, 1011}, MascotBoard{3, 3, 1011}, MascotBoard{0, 3, 1013},
+                                         MascotBoard{1, 3, 1014}, MascotBoard{2, 5, 1021}, MascotBoard{0, 5, 1021},
+                                         MascotBoard{3, 5, 1021}, MascotBoard{1, 5, 1021}));
 
 TEST(MascotChoice, EachMascotChoosesItsOwnIdleSequencesWithEqualChance) {
     const short saved = gWhichAnimation;
