@@ -99,12 +99,20 @@ static int ParagraphStep(HDC hdc) {
     return GetFontHeight(hdc, mfont) - tm.tmInternalLeading + (tm.tmExternalLeading == 0 ? 2 : 0);
 }
 
+// Erases the rows of part across the sheet inside its outline: the smoothed
+// edge of a glyph at the body's margin reaches past it, and would stay.
+static void EraseSheetRows(HDC hdc, const RECT *part) {
+    RECT rows = {promptArea.left + 1, part->top, promptArea.right - 1, part->bottom};
+    if (rows.bottom > promptArea.bottom - 1) rows.bottom = promptArea.bottom - 1;
+    EraseRect(hdc, &rows);
+}
+
 // A heading or subheading, drawn only when it differs from the one last drawn.
 static void ShowBandText(HDC hdc, LPSTR text, LPSTR remembered, const RECT *band, int color) {
     text[HEADING_SIZE - 1] = '\0';
     if (lstrcmp(text, remembered) == 0) return;
     lstrcpy(remembered, text);
-    EraseRect(hdc, band);
+    EraseSheetRows(hdc, band);
     SetFGColor(hdc, color);
     PrintToBox(hdc, text, band, ALIGN_CENTER);
 }
@@ -169,7 +177,7 @@ static char ShowPage(HDC hdc, const ParentsText &pt) {
         case SUBHEADING:
             ShowBandText(hdc, line + 1, lastSubheading, &subheadingBand, BLUE);
             body.top = subheadingBand.bottom;
-            EraseRect(hdc, &body);
+            EraseSheetRows(hdc, &body);
             break;
         default: ShowParagraph(hdc, line, &body, pt); break;
         }
