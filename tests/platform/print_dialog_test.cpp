@@ -85,11 +85,15 @@ TEST_F(PrintDialogTest, OkGivesAPrinterContextAndTheTraceShowsWhereToClick) {
     const std::string shot = testing::TempDir() + "print_dialog.png";
     ASSERT_TRUE(w16::trace::open(tracePath));
     std::string listLine;
+    BOOL copiesEnabled = TRUE;
+    char copiesShown[8] = {};
     BOOL ok = RunPrintDialog([&](HWND dlg) {
         RECT r;
         GetWindowRect(GetDlgItem(dlg, kPrinterList), &r);
         listLine = std::to_string(r.left + 20) + " " + std::to_string(r.top + 8);
-        // Copies and pages are shown and returned; printing ignores them.
+        copiesEnabled = IsWindowEnabled(GetDlgItem(dlg, kCopies));
+        GetDlgItemText(dlg, kCopies, copiesShown, sizeof copiesShown);
+        // The PDF file is written once: its copies field shows 1 and takes no typing.
         QueueLines({"shot " + shot, "click " + listLine, "dblclick " + CentreOf(GetDlgItem(dlg, kCopies)), "type 3",
                     Click(dlg, IDOK)});
     });
@@ -97,7 +101,9 @@ TEST_F(PrintDialogTest, OkGivesAPrinterContextAndTheTraceShowsWhereToClick) {
     ASSERT_TRUE(ok);
     ASSERT_NE(pd.hDC, nullptr);
     EXPECT_EQ(GetDeviceCaps(pd.hDC, LOGPIXELSX), 300);
-    EXPECT_EQ(pd.nCopies, 3);
+    EXPECT_FALSE(copiesEnabled);
+    EXPECT_STREQ(copiesShown, "1");
+    EXPECT_EQ(pd.nCopies, 1);
     std::string trace = ReadAll(tracePath);
     EXPECT_NE(trace.find("dialog \"PRINTDLG\" "), std::string::npos) << trace;
     EXPECT_NE(trace.find("dialog-item 101 listbox "), std::string::npos) << trace;

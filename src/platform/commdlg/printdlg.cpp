@@ -140,6 +140,14 @@ void setNumber(HWND dlg, WORD id, int v) { SetDlgItemText(dlg, id, std::to_strin
 
 Run *gRun = nullptr;
 
+// A printer makes the copies asked for; the PDF file is written once, so its
+// copies field shows 1 and takes nothing.
+void showCopiesFor(HWND dlg, size_t chosen) {
+    const bool pdfFile = gRun->dests[chosen].pdfFile;
+    if (pdfFile) setNumber(dlg, kCopies, 1);
+    EnableWindow(GetDlgItem(dlg, kCopies), !pdfFile);
+}
+
 BOOL PRINTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG: {
@@ -151,6 +159,7 @@ BOOL PRINTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         setNumber(dlg, kCopies, std::max<int>(1, gRun->pd->nCopies));
         setNumber(dlg, kFromPage, gRun->pd->nFromPage);
         setNumber(dlg, kToPage, gRun->pd->nToPage);
+        showCopiesFor(dlg, gRun->chosen);
         RECT r;
         GetWindowRect(dlg, &r);
         int w = r.right - r.left, h = r.bottom - r.top;
@@ -158,11 +167,16 @@ BOOL PRINTDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_COMMAND:
+        if (wParam == kPrinterList && HIWORD(lParam) == LBN_SELCHANGE) {
+            LRESULT sel = SendDlgItemMessage(dlg, kPrinterList, LB_GETCURSEL, 0, 0);
+            if (sel != LB_ERR) showCopiesFor(dlg, size_t(sel));
+            return TRUE;
+        }
         if (wParam == IDOK || (wParam == kPrinterList && HIWORD(lParam) == LBN_DBLCLK)) {
             LRESULT sel = SendDlgItemMessage(dlg, kPrinterList, LB_GETCURSEL, 0, 0);
             if (sel != LB_ERR) gRun->chosen = size_t(sel);
             LPPRINTDLG pd = gRun->pd;
-            pd->nCopies = WORD(numberIn(dlg, kCopies, 1, 999, 1));
+            pd->nCopies = gRun->dests[gRun->chosen].pdfFile ? 1 : WORD(numberIn(dlg, kCopies, 1, 999, 1));
             pd->nFromPage = WORD(numberIn(dlg, kFromPage, 1, 9999, pd->nFromPage));
             pd->nToPage = WORD(numberIn(dlg, kToPage, pd->nFromPage, 9999, pd->nFromPage));
             EndDialog(dlg, IDOK);
@@ -198,7 +212,7 @@ BOOL printDialog(LPPRINTDLG pd) {
     const Destination &dest = run.dests[run.chosen];
     keepChoice(pd, dest, run.chosen == byDefault, pd->nCopies);
     if (pd->Flags & PD_RETURNDC) {
-        pd->hDC = printing::createPrinterContext(dest);
+        pd->hDC = printing::createPrinterContext(dest, pd->nCopies);
         if (!pd->hDC) return FALSE;
     }
     return TRUE;

@@ -78,6 +78,7 @@ HDC createPrinterDC(std::unique_ptr<PrinterPage> page) {
         auto dc = std::make_unique<DC>();
         dc->type = DC::Type::Printer;
         dc->state = defaultState();
+        dc->state.font = printerDefaultFont();
         dc->printer = std::move(page);
         return addDC(std::move(dc));
     });

@@ -118,7 +118,8 @@ template <class T> T *findAs(HGDIOBJ h, Kind k) {
 }
 HGDIOBJ addObject(std::unique_ptr<Object> o);
 HGDIOBJ stockObject(int which);
-HBITMAP defaultBitmap(); // the 1 by 1 monochrome bitmap of a new memory context
+HBITMAP defaultBitmap();    // the 1 by 1 monochrome bitmap of a new memory context
+HFONT printerDefaultFont(); // the font of a new printer context, in screen pixels
 
 // Makes a bitmap object; 0 when it cannot be made.
 std::unique_ptr<BitmapObject> newBitmap(int width, int height, bool mono);

@@ -10,6 +10,7 @@ namespace {
 constexpr int kStockCount = 17;
 HGDIOBJ gStock[kStockCount];
 HBITMAP gDefaultBitmap;
+HFONT gPrinterFont;
 size_t gStockMade = 0;
 
 HGDIOBJ makeStock(std::unique_ptr<Object> o) {
@@ -70,6 +71,8 @@ void makeAllStock() {
     gStock[DEFAULT_PALETTE] = makeStock(std::move(pal));
     auto bm = newBitmap(1, 1, true);
     gDefaultBitmap = static_cast<HBITMAP>(makeStock(std::move(bm)));
+    // A printer's own face: as tall as the system font, of normal weight.
+    gPrinterFont = static_cast<HFONT>(stockFont(16, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"));
 }
 
 // Made on first use; reached from calls that cannot fail, so it throws nothing
@@ -114,6 +117,11 @@ HGDIOBJ stockObject(int which) {
 HBITMAP defaultBitmap() {
     ensureStock();
     return gDefaultBitmap;
+}
+
+HFONT printerDefaultFont() {
+    ensureStock();
+    return gPrinterFont;
 }
 
 bool objectInUse(HGDIOBJ h) {

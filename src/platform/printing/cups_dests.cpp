@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <string>
 
 #include "printing/destinations.h"
 
@@ -61,8 +62,12 @@ Paper paperFor(const Destination &dest) {
     return paper;
 }
 
-int sendToCups(const std::string &dest, const std::string &file, const std::string &title, std::string &error) {
-    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.c_str(), file.c_str(), title.c_str(), 0, nullptr);
+int sendToCups(const std::string &dest, const std::string &file, const std::string &title, int copies,
+               std::string &error) {
+    cups_option_t *options = nullptr;
+    int nOptions = cupsAddOption("copies", std::to_string(std::max(copies, 1)).c_str(), 0, &options);
+    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.c_str(), file.c_str(), title.c_str(), nOptions, options);
+    cupsFreeOptions(nOptions, options);
     if (job <= 0) {
         const char *why = cupsLastErrorString();
         error = why && *why ? why : "the server refused the job";

@@ -31,8 +31,9 @@ Paper paperFor(const Destination &dest);
 // The paper of the locale (LC_PAPER) with quarter-inch margins.
 Paper localePaper();
 
-// Sends a PDF file to a CUPS destination as one job titled title; the job id,
-// or 0 with a reason.
-int sendToCups(const std::string &dest, const std::string &file, const std::string &title, std::string &error);
+// Sends a PDF file to a CUPS destination as one job titled title, whose
+// printer makes copies of it; the job id, or 0 with a reason.
+int sendToCups(const std::string &dest, const std::string &file, const std::string &title, int copies,
+               std::string &error);
 
 } // namespace w16::printing

@@ -16,7 +16,8 @@ namespace w16::printing {
 
 class PdfJob : public gdi::PrinterPage {
 public:
-    PdfJob(Destination dest, const Paper &paper, int dpi);
+    // copies: how many the printer makes of the job; the PDF file is one.
+    PdfJob(Destination dest, const Paper &paper, int dpi, int copies = 1);
     ~PdfJob() override; // a job never ended is dropped
     PdfJob(const PdfJob &) = delete;
     PdfJob &operator=(const PdfJob &) = delete;
@@ -54,9 +55,11 @@ private:
     bool pageOpen_ = false;
     int pages_ = 0;
     int jobId_ = 0;
+    int copies_ = 1;
 };
 
-// A printer device context for a destination; null when none can be made.
-HDC createPrinterContext(const Destination &dest);
+// A printer device context for a destination, its jobs made copies times by
+// the printer; null when none can be made.
+HDC createPrinterContext(const Destination &dest, int copies = 1);
 
 } // namespace w16::printing

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -82,7 +83,8 @@ PdfJob *jobOf(HDC hdc) { return dynamic_cast<PdfJob *>(gdi::printerPageOf(hdc));
 
 } // namespace
 
-PdfJob::PdfJob(Destination dest, const Paper &paper, int dpi) : dest_(std::move(dest)), paper_(paper) {
+PdfJob::PdfJob(Destination dest, const Paper &paper, int dpi, int copies)
+    : dest_(std::move(dest)), paper_(paper), copies_(dest_.pdfFile ? 1 : std::max(copies, 1)) {
     double w = paper.width - paper.left - paper.right, h = paper.height - paper.top - paper.bottom;
     caps_.dpiX = caps_.dpiY = dpi;
     caps_.horzRes = int(std::lround(w / kMmPerInch * dpi));
@@ -204,14 +206,14 @@ int PdfJob::endDoc() {
         return jobId_;
     }
     std::string error;
-    int id = sendToCups(dest_.name, path_, utf8Of(docName_), error);
+    int id = sendToCups(dest_.name, path_, utf8Of(docName_), copies_, error);
     ::unlink(path_.c_str());
     path_.clear();
     if (!id) {
         trace::line("print-job-failed " + quoted(utf8Of(docName_)) + " to " + quoted(dest_.name) + ": " + error);
         return SP_ERROR;
     }
-    trace::line(head + " job " + std::to_string(id));
+    trace::line(head + " job " + std::to_string(id) + (copies_ > 1 ? " copies " + std::to_string(copies_) : ""));
     return jobId_;
 }
 
@@ -221,9 +223,9 @@ int PdfJob::abortDoc() {
     return 1;
 }
 
-HDC createPrinterContext(const Destination &dest) {
+HDC createPrinterContext(const Destination &dest, int copies) {
     try {
-        return gdi::createPrinterDC(std::make_unique<PdfJob>(dest, paperFor(dest), kDpi));
+        return gdi::createPrinterDC(std::make_unique<PdfJob>(dest, paperFor(dest), kDpi, copies));
     } catch (...) {
         return nullptr;
     }
