@@ -65,7 +65,7 @@ Paper paperFor(const Destination &dest) {
 int sendToCups(const std::string &dest, const std::string &file, const std::string &title, int copies,
                std::string &error) {
     cups_option_t *options = nullptr;
-    int nOptions = cupsAddOption("copies", std::to_string(std::max(copies, 1)).c_str(), 0, &options);
+    int nOptions = cupsAddOption("copies", std::to_string(copies).c_str(), 0, &options);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, dest.c_str(), file.c_str(), title.c_str(), nOptions, options);
     cupsFreeOptions(nOptions, options);
     if (job <= 0) {
