@@ -112,11 +112,13 @@ LRESULT RexoAnimation(HWND hWnd, UINT, WPARAM, LPARAM) {
     BuildFigure(build, sheet, animPicData.hPicBitmap, seq, s);
     BitBlt(work, 0, 0, w, h, build, 0, 0, SRCPAINT); // transparent pixels are black
 
-    // A cell wider or taller than the mascot area is cut to it, so that the
-    // backdrop under the cell never covers what is drawn beside the mascot.
-    RECT cell, drawn;
+    // A cell wider than the mascot area is cut to the area's width, so that
+    // the backdrop under the cell never covers the prompt or the cards beside
+    // the mascot. A taller cell keeps its feet: no board draws below the area.
+    RECT cell, band, drawn;
     SetRect(&cell, animRect.left, animRect.top, animRect.left + w, animRect.top + h);
-    if (IntersectRect(&drawn, &cell, &animRect)) {
+    SetRect(&band, animRect.left, cell.top, animRect.right, cell.bottom);
+    if (IntersectRect(&drawn, &cell, &band)) {
         BitBlt(hdc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, work, 0, 0, SRCCOPY);
         DisplayToOffR(hdc, &drawn); // repaints keep the current frame
     }

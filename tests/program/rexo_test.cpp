@@ -84,9 +84,9 @@ protected:
         image = ReadBitmap(animPicData.hPicBitmap);
         mask = ReadBitmap(animPicData.hMaskBitmap);
     }
-    // The part of seq's cell inside the mascot area, where its frames show.
+    // The part of seq's cell within the mascot area's width, where its frames show.
     int ShownWidth(const short *seq) const { return std::min<int>(seq[3], animRect.right - animRect.left); }
-    int ShownHeight(const short *seq) const { return std::min<int>(seq[4], animRect.bottom - animRect.top); }
+    int ShownHeight(const short *seq) const { return seq[4]; }
     // Frame s of seq (-1: the resting figure) over the clean backdrop, made
     // here pixel by pixel from the sheet, as far as it shows.
     Pixels Expected(const short *seq, int s) const {
@@ -292,9 +292,12 @@ TEST_P(MascotBesideText, NothingOutsideTheMascotAreaChanges) {
     Load(m);
     std::vector<short *> all = m.idle;
     all.push_back(m.mouth);
-    // what may change: the mascot area, blanked out of both pictures
+    // what may change: the mascot area's columns down to the tallest cell's
+    // foot, blanked out of both pictures
+    int foot = animRect.bottom;
+    for (const short *seq : all) foot = std::max<int>(foot, animRect.top + seq[4]);
     auto outside = [&](Pixels p) {
-        for (int y = animRect.top; y < animRect.bottom; ++y)
+        for (int y = animRect.top; y < foot; ++y)
             for (int x = animRect.left; x < animRect.right; ++x) p.data[static_cast<size_t>(y) * p.width + x] = 0;
         return p;
     };
