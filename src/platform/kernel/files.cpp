@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -228,6 +229,17 @@ UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
         lpszSysPath[n] = '\0';
     }
     return static_cast<UINT>(dir.size());
+}
+
+// A rename that keeps a name taken: linking fails on an existing name.
+BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if (!lpExistingFileName || !lpNewFileName) return FALSE;
+    std::string from = w16::kernel::hostPath(lpExistingFileName), to = w16::kernel::hostPath(lpNewFileName);
+    bool moved = (dwFlags & MOVEFILE_REPLACE_EXISTING)
+                     ? ::rename(from.c_str(), to.c_str()) == 0
+                     : ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+    w16::trace::line(std::string(moved ? "move " : "move-failed ") + lpExistingFileName + " to " + lpNewFileName);
+    return moved;
 }
 
 } // extern "C"
