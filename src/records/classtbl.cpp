@@ -32,7 +32,7 @@ static int TextWidth(HDC hdc, LPCSTR text) { return LOWORD(GetTextExtent(hdc, te
 
 static void NameText(const STUDENTDATA *s, LPSTR text) { wsprintf(text, "%s %s", s->name, s->lastName); }
 
-// The widest name, between a fifth and a third of the width.
+// The widest name, between a fifth and a quarter of the width.
 static int NameWidth(HDC hdc, const CLASSLIST *list, int width, int h) {
     char text[STRING_BUFFER_SIZE];
     int widest = 0;
@@ -41,7 +41,7 @@ static int NameWidth(HDC hdc, const CLASSLIST *list, int width, int h) {
         const int w = TextWidth(hdc, text) + h / 2;
         if (w > widest) widest = w;
     }
-    return widest < width / 5 ? width / 5 : widest > width / 3 ? width / 3 : widest;
+    return widest < width / 5 ? width / 5 : widest > width / 4 ? width / 4 : widest;
 }
 
 void LayoutClassTable(HDC hdc, LPCRECT area, int h, const CLASSLIST *list, CLASSTABLE *table) {
