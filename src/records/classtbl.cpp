@@ -114,9 +114,10 @@ static void DrawHeadings(HDC hdc, const CLASSTABLE *t) {
         DrawText(hdc, text, -1, &module, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         for (int j = 0; j < 4; ++j) {
             RECT column = ColumnRect(t, 4 * k + j, top + t->h, 2 * t->h);
-            InflateRect(&column, -1, 0);
-            ActivityHeading(hdc, &column, k, j, text);
-            DrawText(hdc, text, -1, &column, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+            RECT room = column;
+            InflateRect(&room, -(1 + t->h / 5), 0); // a full name keeps apart from its neighbours
+            ActivityHeading(hdc, &room, k, j, text);
+            DrawText(hdc, text, -1, &room, DT_CENTER | DT_WORDBREAK | DT_NOCLIP | DT_NOPREFIX);
         }
     }
 }
@@ -131,7 +132,7 @@ static void FitName(HDC hdc, LPSTR text, int width) {
     } while (length > 1 && TextWidth(hdc, text) > width);
 }
 
-static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top) {
+static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top, const HBRUSH *brushes) {
     char text[STRING_BUFFER_SIZE];
     RECT name = {t->area.left, top, t->area.left + t->nameWidth - t->h / 4, top + t->rowHeight};
     NameText(s, text);
@@ -139,8 +140,9 @@ static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top)
     DrawText(hdc, text, -1, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < 4; ++j) {
-            RECT cell = ColumnRect(t, 4 * k + j, top, t->rowHeight + 1);
-            Shade(hdc, &cell, ShadeOf(CorrectOf(s, k, j), TriedOf(s, k, j)));
+            RECT cell = ColumnRect(t, 4 * k + j, top, t->rowHeight);
+            const int shade = ShadeOf(CorrectOf(s, k, j), TriedOf(s, k, j));
+            if (shade) FillRect(hdc, &cell, brushes[shade]);
             CellText(s, k, j, text);
             DrawText(hdc, text, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
@@ -160,15 +162,35 @@ static void DrawLegend(HDC hdc, const CLASSTABLE *t) {
     }
 }
 
+// The rules between the cells of the rows from top to bottom, drawn once.
+static void DrawRules(HDC hdc, const CLASSTABLE *t, int top, int bottom) {
+    const int left = t->area.left + t->nameWidth, right = left + 8 * t->columnWidth;
+    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
+    for (int y = top; y <= bottom; y += t->rowHeight) {
+        MoveTo(hdc, left, y);
+        LineTo(hdc, right + 1, y);
+    }
+    for (int x = left; x <= right; x += t->columnWidth) {
+        MoveTo(hdc, x, top);
+        LineTo(hdc, x, bottom + 1);
+    }
+    SelectObject(hdc, oldPen);
+}
+
 void DrawClassTable(HDC hdc, const CLASSTABLE *t, const CLASSLIST *list, int page) {
     const COLORREF oldColor = SetTextColor(hdc, RGB(0, 0, 0));
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
+    HBRUSH brushes[N_SHADES];
+    for (int shade = 0; shade < N_SHADES; ++shade) brushes[shade] = CreateSolidBrush(kShades[shade]);
     DrawHeadings(hdc, t);
-    int top = t->area.top + HEADING_ROWS * t->h + t->h / 2;
+    const int top = t->area.top + HEADING_ROWS * t->h + t->h / 2;
     const int first = page * t->rowsPerPage;
-    for (int i = first; i < list->nStudents && i < first + t->rowsPerPage; ++i, top += t->rowHeight)
-        DrawRow(hdc, t, &list->students[i], top);
+    int bottom = top;
+    for (int i = first; i < list->nStudents && i < first + t->rowsPerPage; ++i, bottom += t->rowHeight)
+        DrawRow(hdc, t, &list->students[i], bottom, brushes);
+    if (bottom > top) DrawRules(hdc, t, top, bottom);
     DrawLegend(hdc, t);
+    for (int shade = 0; shade < N_SHADES; ++shade) DeleteObject(brushes[shade]);
     SetBkMode(hdc, oldMode);
     SetTextColor(hdc, oldColor);
 }
