@@ -38,7 +38,7 @@ def pairs_of(k):
 
 
 ODD_NAMES = [("Zoë", "Brontë", pairs_of(1)), ('Ann, "Jo"', "", pairs_of(2)),
-             ("A" * 31, "Ñ" * 31, pairs_of(3)), ("Line", "Two,\"", [(0, 0)] * 8),
+             ("A" * 31, "Ñ" * 31, pairs_of(3)), ("Line\nbreak", "Two,\"", [(0, 0)] * 8),
              ("Max", "Müller", [(9, 9), (1, 3), (0, 0), (12, 12), (255, 255), (0, 5), (7, 10), (0, 0)])]
 
 
@@ -73,7 +73,9 @@ def csv_rows(path):
     with open(path, "rb") as f:
         raw = f.read()
     assert not raw.startswith(b"\xef\xbb\xbf"), "the file starts with a byte-order mark"
-    assert raw.endswith(b"\r\n") and b"\n" not in raw.replace(b"\r\n", b""), "a line does not end in CRLF"
+    outside = re.sub(rb'"(?:[^"]|"")*"', b"", raw)  # line breaks inside quoted fields are data
+    assert raw.endswith(b"\r\n") and b"\n" not in outside.replace(b"\r\n", b"") and b"\r" not in \
+        outside.replace(b"\r\n", b""), "a record does not end in CRLF"
     return raw, list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
 
 
@@ -183,3 +185,12 @@ def test_both_work_while_the_program_runs_and_take_no_lock(work):
         p.key("ESCAPE")
         p.close()
     assert p.status == 0
+
+
+@pytest.mark.parametrize("option", ["--export-scores", "--class-report"])
+def test_the_help_and_the_manual_page_name_both_options(option):
+    shown = subprocess.run([NUMBROOK, "--help"], capture_output=True, text=True, check=True).stdout
+    assert option in shown
+    manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "numbrook.6")
+    with open(manual) as f:
+        assert option.replace("-", "\\-") in f.read()

@@ -3,14 +3,18 @@ item found on the screen, the table's cells read from the screen with the
 font learnt from a class whose cells spell every digit, paged with More and
 Back, left with the Menu icon to the screen it was opened over. Run by
 ctest with NUMBROOK, NUMBROOK_DATA and NUMBROOK_WORK set."""
+import csv
 import os
+import re
 import shutil
+import subprocess
 import sys
 
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
+import number_match as nm  # noqa: E402
 from test_class_exports import class_of, record  # noqa: E402
 
 NUMBROOK = os.environ.get("NUMBROOK", "numbrook")
@@ -64,19 +68,31 @@ def titles(screen):
     return [(left, right, top, bottom) for left, right in merged]
 
 
-def open_class_report(p):
+CLASS_REPORT, PRINT_CLASS_REPORT, EXPORT_SCORES = 1, 2, 3  # the Teacher menu's items, from the top
+
+
+def choose_teacher_item(p, item):
+    """Opens the fourth menu of the menu bar by mouse and clicks its item-th row."""
     p.move(NEUTRAL)
     screen = p.look("before-teacher")
     bar = titles(screen)
     assert len(bar) == 4, f"{len(bar)} titles on the menu bar ({screen.path})"
     left, right, top, bottom = bar[3]
+
+    def items(screen):
+        return ink_runs([any(dark(screen.pixel(x, y)) for x in range(left + 8, left + 120))
+                         for y in range(bottom + 2, bottom + 80)])
+
+    # a click made while the program is busy opens the menu once it waits again
     p.click(((left + right) // 2, (top + bottom) // 2))
-    opened = p.look("teacher-menu")
-    rows = ink_runs([any(dark(opened.pixel(x, y)) for x in range(left + 8, left + 120))
-                     for y in range(bottom + 2, bottom + 80)])
-    assert len(rows) >= 3, f"the Teacher menu shows {len(rows)} items ({opened.path})"
-    y = bottom + 2 + (rows[0][0] + rows[0][1]) // 2
+    opened = p.until(lambda s: len(items(s)) >= 3, "the Teacher menu", limit=15000)
+    rows = items(opened)
+    y = bottom + 2 + (rows[item - 1][0] + rows[item - 1][1]) // 2
     p.click((left + 40, y))
+
+
+def open_class_report(p):
+    choose_teacher_item(p, CLASS_REPORT)
     p.move(NEUTRAL)
     return p.until(lambda s: s.icon("Menu") is not None and len(s.plates()) == 2, "the class report")
 
@@ -246,3 +262,99 @@ def test_a_class_of_forty_pages_through_every_student_with_more_and_back(font):
     assert p.status == 0
     with open(path, "rb") as f:
         assert f.read() == before, "the students' file changed"
+
+
+def trace_of(p):
+    with open(p.trace_path, encoding="cp1252") as f:
+        return f.read().splitlines()
+
+
+def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_files(font):
+    # names the trace can give as they are: the name list's lines are traced
+    # in the file's own encoding
+    ascii_three = [(f.encode("ascii", "replace").decode(), l.encode("ascii", "replace").decode(), pairs)
+                   for f, l, pairs in THREE]
+    p, path, before = run_class("print-export", ascii_three)
+    printed = os.path.join(p.work, "printed")
+    with p:
+        p.start_as_guest()
+        p.move(NEUTRAL)
+        menu = p.until(lambda s: len(s.plates()) == 6, "the main menu")
+        choose_teacher_item(p, PRINT_CLASS_REPORT)
+        p.press_in_dialog("PRINTDLG", 1)  # OK, the PDF file
+        for _ in range(2):
+            choose_teacher_item(p, EXPORT_SCORES)
+            p.wait(1)
+            p.keep("export-message")
+            p.key("RETURN")  # the message's OK
+        p.move(NEUTRAL)
+        assert p.look("after").rgb == menu.rgb, "the main menu is not as it was"
+        p.close()
+    assert p.status == 0
+    trace = trace_of(p)
+    jobs = [line for line in trace if " print-job " in line]
+    assert len(jobs) == 1 and '"Class Report"' in jobs[0], jobs
+    text = subprocess.run(["pdftotext", "-layout", os.path.join(printed, "Class Report.pdf"), "-"],
+                          capture_output=True, text=True, check=True).stdout
+    for first, last, pairs in ascii_three:
+        assert re.search(re.escape(f"{first} {last}".strip()) + r"\s+" + r"\s+".join(f"{c}/{t}" for c, t in pairs),
+                         text), f"no row for {first}"
+    saved = [line.split('"')[3] for line in trace if " messagebox " in line]
+    assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv.",
+                     f"The scores were saved in {printed}/Numbrook scores (2).csv."], saved
+    assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook scores (2).csv", "Numbrook scores.csv"]
+    for name in ("Numbrook scores.csv", "Numbrook scores (2).csv"):
+        with open(os.path.join(printed, name), newline="", encoding="utf-8") as f:
+            rows = list(csv.reader(f))
+        assert [r[:2] for r in rows[1:]] == [[f, l] for f, l, _ in ascii_three]
+    with open(path, "rb") as f:
+        assert f.read() == before, "the students' file changed"
+
+
+def test_over_a_game_the_report_leaves_the_board_as_it_was_and_the_game_goes_on(font):
+    p, path, before = run_class("over-a-game", THREE, blank_after=0)
+    with p:
+        p.start_as_guest()
+        nm.open_activity(p, 3)  # Odd 'n Even
+        board, cards, number, odd, even = nm.odd_even_problem(p)
+        p.move(NEUTRAL)
+        board = p.look("board")
+        report = open_class_report(p)
+        assert read_cells(report, font) == [pairs for _, _, pairs in THREE]
+        p.click(report.icon("Menu").centre)
+        p.move(NEUTRAL)
+        back = p.look("board-again")
+        assert back.rgb == board.rgb, f"the board is not as it was ({back.path})"
+        nm.answer(p, back, cards, odd if number % 2 else even)
+        nm.leave_by_menu(p, "score")
+        p.close()
+    assert p.status == 0
+    with open(path, "rb") as f:
+        assert f.read() == before, "the guest's game changed the students' file"
+
+
+def test_over_the_parents_page_its_paging_goes_on(font):
+    p, _, _ = run_class("over-parents", THREE)
+    with p:
+        p.start_as_guest()
+        p.choose_plate(5)  # Parent's Page
+        p.move(NEUTRAL)
+        first = p.until(lambda s: s.icon("Menu") is not None and len(s.plates()) == 2, "the Parent's Page")
+        p.click(back_more(first)[1][:2])  # More
+        p.move(NEUTRAL)
+        second = p.look("second-page")
+        assert second.rgb != first.rgb
+        report = open_class_report(p)
+        p.click(report.icon("Menu").centre)
+        p.move(NEUTRAL)
+        assert p.look("second-again").rgb == second.rgb, "the Parent's Page is not as it was"
+        p.click(back_more(second)[0][:2])  # Back
+        p.move(NEUTRAL)
+        again = p.look("first-again")
+        differing = sum(1 for i in range(0, len(again.rgb), 3) if again.rgb[i:i + 3] != first.rgb[i:i + 3])
+        assert differing <= 16, f"Back after the report shows another page ({again.path})"
+        p.click(again.icon("Menu").centre)
+        p.move(NEUTRAL)
+        p.until(lambda s: len(s.plates()) == 6, "the main menu")
+        p.close()
+    assert p.status == 0
