@@ -10,6 +10,7 @@ import re
 import shutil
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -194,3 +195,44 @@ def test_the_help_and_the_manual_page_name_both_options(option):
     manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "numbrook.6")
     with open(manual) as f:
         assert option.replace("-", "\\-") in f.read()
+
+
+def test_a_file_replaced_meanwhile_is_read_whole_before_or_after(work):
+    """The running program changes the students' file by putting a whole new
+    copy in its place; an export made meanwhile holds one version or the
+    other, never a mix."""
+    old, new = class_of(40), [(f, l, [(1, 1)] * 8) for f, l, _ in class_of(41)]
+    windows, path = students_file(work, old)
+    versions = []
+    for students in (old, new):
+        with open(path, "wb") as f:
+            f.write(b"".join(record(*s) for s in students) + bytes(192))
+        with open(path, "rb") as f:
+            versions.append(f.read())
+    target = os.path.join(work, "scores.csv")
+    expected = []
+    for version in versions:
+        with open(path, "wb") as f:
+            f.write(version)
+        assert run(windows, "--export-scores", target).returncode == 0
+        expected.append(csv_rows(target)[1])
+    assert expected[0] != expected[1]
+    stop = threading.Event()
+
+    def replace():
+        k = 0
+        while not stop.is_set():
+            with open(path + ".new", "wb") as f:
+                f.write(versions[k % 2])
+            os.replace(path + ".new", path)
+            k += 1
+
+    writer = threading.Thread(target=replace)
+    writer.start()
+    try:
+        for _ in range(30):
+            assert run(windows, "--export-scores", target).returncode == 0
+            assert csv_rows(target)[1] in expected, "an export mixed two versions of the file"
+    finally:
+        stop.set()
+        writer.join()

@@ -358,3 +358,25 @@ def test_over_the_parents_page_its_paging_goes_on(font):
         p.until(lambda s: len(s.plates()) == 6, "the main menu")
         p.close()
     assert p.status == 0
+
+
+def test_by_keyboard_alt_t_c_opens_the_report_and_escape_leaves(font):
+    p, _, _ = run_class("keyboard", THREE)
+    with p:
+        p.start_as_guest()
+        p.move(NEUTRAL)
+        menu = p.until(lambda s: len(s.plates()) == 6, "the main menu")
+        p.key("ALT+T")
+        p.key("C")
+        p.move(NEUTRAL)
+        report = p.until(lambda s: s.icon("Menu") is not None and len(s.plates()) == 2, "the class report")
+        assert read_cells(report, font) == [pairs for _, _, pairs in THREE]
+        p.key("RETURN")  # Back, on the first page: nothing
+        p.move(NEUTRAL)
+        assert read_cells(p.look("after-return"), font) == [pairs for _, _, pairs in THREE]
+        p.key("ESCAPE")  # the Menu icon
+        p.move(NEUTRAL)
+        after = p.until(lambda s: len(s.plates()) == 6, "the main menu after the report")
+        assert after.rgb == menu.rgb
+        p.close()
+    assert p.status == 0
