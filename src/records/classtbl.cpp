@@ -132,6 +132,15 @@ static void FitName(HDC hdc, LPSTR text, int width) {
     } while (length > 1 && TextWidth(hdc, text) > width);
 }
 
+// A cell's shade without an outline; a figure, which printers draw too.
+static void FillCell(HDC hdc, const RECT *r, HBRUSH brush) {
+    HGDIOBJ oldBrush = SelectObject(hdc, brush);
+    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+    Rectangle(hdc, r->left, r->top, r->right + 1, r->bottom + 1); // no pen: a pixel less each way
+    SelectObject(hdc, oldPen);
+    SelectObject(hdc, oldBrush);
+}
+
 static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top, const HBRUSH *brushes) {
     char text[STRING_BUFFER_SIZE];
     RECT name = {t->area.left, top, t->area.left + t->nameWidth - t->h / 4, top + t->rowHeight};
@@ -142,7 +151,7 @@ static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top,
         for (int j = 0; j < 4; ++j) {
             RECT cell = ColumnRect(t, 4 * k + j, top, t->rowHeight);
             const int shade = ShadeOf(CorrectOf(s, k, j), TriedOf(s, k, j));
-            if (shade) FillRect(hdc, &cell, brushes[shade]);
+            if (shade) FillCell(hdc, &cell, brushes[shade]);
             CellText(s, k, j, text);
             DrawText(hdc, text, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
