@@ -24,7 +24,8 @@ static int ShadeOf(int correct, int tried) {
     return percent < 50 ? 1 : percent < 80 ? 2 : 3;
 }
 
-void CellText(const STUDENTDATA *student, int k, int j, LPSTR text) {
+// The cell of activity j of module k: "correct/tried".
+static void CellText(const STUDENTDATA *student, int k, int j, LPSTR text) {
     wsprintf(text, "%d/%d", CorrectOf(student, k, j), TriedOf(student, k, j));
 }
 

@@ -21,5 +21,3 @@ void LayoutClassTable(HDC hdc, LPCRECT area, int h, const CLASSLIST *list, CLASS
 int ClassTablePages(const CLASSTABLE *table, int nStudents);
 // Draws the headings, the rows of page `page` and the legend, in black.
 void DrawClassTable(HDC hdc, const CLASSTABLE *table, const CLASSLIST *list, int page);
-// The text of the cell of activity j of module k, "c/t".
-void CellText(const STUDENTDATA *student, int k, int j, LPSTR text);
