@@ -12,6 +12,8 @@
 #include <string>
 
 #include "host/startup.h"
+#include "print/classprt.h"
+#include "records/scorecsv.h"
 #include "resources/resources.h"
 #include "shell/nbk.h"
 
@@ -33,6 +35,10 @@ const char kUsage[] =
     "  --trace FILE          write observable events to FILE\n"
     "  --seed N              seed the random numbers with N (default: from the clock),\n"
     "                        so that a headless run replays exactly\n"
+    "  --export-scores FILE  write the class's scores to FILE as comma-separated\n"
+    "                        values and exit, with no window\n"
+    "  --class-report FILE   write the printed class report to FILE as PDF and exit,\n"
+    "                        with no window\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -92,6 +98,37 @@ std::string absolute(const std::string &path) {
     return std::string(cwd) + "/" + path;
 }
 
+// The teacher's exports from the command line: no window and no lock, the
+// students' file only read. 0, or 1 with a line that says why.
+int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report) {
+    int nResources = 0, nStrings = 0;
+    const RESOURCEDEF *resources = ProgramResources(&nResources);
+    const STRINGDEF *strings = ProgramStrings(&nStrings);
+    InstallResources(resources, nResources, strings, nStrings);
+    w16::StartOptions quiet = options;
+    quiet.headless = true;
+    quiet.script.clear();
+    quiet.noSound = true;
+    std::string error;
+    if (!w16::startPlatform(quiet, error)) {
+        std::fprintf(stderr, "numbrook: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string *target : {&scores, &report}) {
+        if (target->empty()) continue;
+        int result = target == &scores ? WriteScoresFile(target->c_str()) : PrintClassReportTo(target->c_str());
+        if (result == SCORES_NO_STUDENTS) {
+            std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
+            return 1;
+        }
+        if (result != SCORES_WRITTEN) {
+            std::fprintf(stderr, "numbrook: cannot write '%s'\n", target->c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -99,6 +136,7 @@ int main(int argc, char **argv) {
     std::string dataDir = defaultDataDir();
     options.windowsDir = defaultWindowsDir();
     bool scriptGiven = false;
+    std::string scoresFile, reportFile;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -131,6 +169,10 @@ int main(int argc, char **argv) {
             ok = value(options.printDir);
         } else if (arg == "--data-dir") {
             ok = value(dataDir);
+        } else if (arg == "--export-scores") {
+            ok = value(scoresFile) && !scoresFile.empty();
+        } else if (arg == "--class-report") {
+            ok = value(reportFile) && !reportFile.empty();
         } else if (arg == "--font") {
             ok = value(options.fontFace);
         } else if (arg == "--seed") {
@@ -146,8 +188,10 @@ int main(int argc, char **argv) {
     if (scriptGiven && !options.headless) return usageError("'--script' needs '--headless'");
     if (options.headless && !scriptGiven) return usageError("'--headless' needs '--script'");
 
-    for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir})
+    for (std::string *path :
+         {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir, &scoresFile, &reportFile})
         *path = absolute(*path);
+    if (!scoresFile.empty() || !reportFile.empty()) return runExports(options, scoresFile, reportFile);
     if (!w16::makeFolders(options.windowsDir)) {
         std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
                      std::strerror(errno));

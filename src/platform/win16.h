@@ -666,6 +666,16 @@ HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT lpOpenBuff, UINT fuMode);
 /* The C library's directory creation, over the same path mapping: 0 when made. */
 int _mkdir(LPCSTR lpszPath);
 UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath);
+/* The folder the PDF file writes to, made when missing: its length, or 0 when
+ * it cannot be made. */
+UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath);
+/* Renames a file. Without MOVEFILE_REPLACE_EXISTING it fails when the new
+ * name is taken, and never replaces a file made meanwhile. */
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+/* Windows-1252 text as UTF-8 into lpszDest (cbDest bytes with its NUL; a
+ * character that does not fit is left out whole): the bytes written. */
+int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);
 
 /* ---------------------------------------------------------------- KERNEL: memory */
 

@@ -42,7 +42,7 @@
 // Headings and subheadings keep at most 127 characters.
 #define HEADING_SIZE 128
 
-static RECT yesRect, noRect;
+RECT yesRect, noRect;
 static int currFrame;  // the page shown, from 0
 static int currString; // the next line to read
 static char lastHeading[HEADING_SIZE];
@@ -77,7 +77,7 @@ void UnshowBackMore(HDC hdc, int pageState) {
 void ShowBackMore(HDC hdc, int) { UnshowBackMore(hdc, BACK_MORE_FIRST); }
 
 // The white sheet in a black frame 3 pixels wide.
-static void ShowSheet(HDC hdc) {
+void ShowSheet(HDC hdc) {
     const RECT &r = promptArea;
     HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
     Rectangle(hdc, r.left, r.top, r.right, r.bottom);

@@ -14,6 +14,10 @@ void ShowHeader(HDC hdc, int whichString, int whichIndex);
 // The score table of modules startModule and startModule + 1 in promptArea.
 void ShowProgress(HDC hdc, int startModule);
 
+// The places of the Back and More plates.
+extern RECT yesRect, noRect;
+// The white sheet over promptArea, in a black frame.
+void ShowSheet(HDC hdc);
 // The Back and More plates with their first labels.
 void ShowBackMore(HDC hdc, int frameNumber);
 // The plates again with the labels for the page shown: BACK_MORE_FIRST,

@@ -11,11 +11,15 @@ const MENUITEMDEF kMainMenu[] = {
     {0, IDM_SPEED_NORMAL, "&Normal"},
     {0, IDM_SPEED_FASTER, "&Faster"},
     {MF_END, IDM_SPEED_NO_DELAY, "No &Delay"},
-    {MF_POPUP | MF_END, 0, "S&ound"},
+    {MF_POPUP, 0, "S&ound"},
     {0, IDM_SOUND_ON, "Sound O&n"},
     {0, IDM_SOUND_OFF, "Sound O&ff"},
     {0, IDM_VOICE_ON, "&Voice On"},
     {MF_END, IDM_VOICE_OFF, "Vo&ice Off"},
+    {MF_POPUP | MF_END, 0, "&Teacher"},
+    {0, IDM_CLASS_REPORT, "&Class Report\x85"},
+    {0, IDM_PRINT_CLASS_REPORT, "&Print Class Report\x85"},
+    {MF_END, IDM_EXPORT_SCORES, "&Export Scores\x85"},
 };
 } // namespace
 

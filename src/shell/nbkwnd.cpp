@@ -2,6 +2,9 @@
 
 #include "media/sound.h"
 #include "picture/pictutil.h"
+#include "print/classprt.h"
+#include "records/classrpt.h"
+#include "records/scorecsv.h"
 #include "resources/menuids.h"
 #include "shell/globals.h"
 
@@ -52,6 +55,9 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
         if (gSoundDevice) InvertSetting(menu, &gSound, IDM_SOUND_ON, IDM_SOUND_OFF);
         if (!gSound) StopTheme();
         break;
+    case IDM_CLASS_REPORT: DoClassReport(); break;
+    case IDM_PRINT_CLASS_REPORT: PrintClassReport(); break;
+    case IDM_EXPORT_SCORES: DoExportScores(hwnd); break;
     case IDM_VOICE_ON:
     case IDM_VOICE_OFF:
         if (gSoundDevice) InvertSetting(menu, &gVoice, IDM_VOICE_ON, IDM_VOICE_OFF);

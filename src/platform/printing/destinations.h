@@ -21,6 +21,10 @@ struct Paper {
     double left = 6.35, top = 6.35, right = 6.35, bottom = 6.35; // margins
 };
 
+// The folder the PDF file writes to: the print folder given at start, else
+// the user's documents folder.
+std::string printFolder();
+
 // Every CUPS destination, the server's default first, then the PDF file.
 std::vector<Destination> destinations();
 // The destination the dialog proposes when it has nothing to go on.

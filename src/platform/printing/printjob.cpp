@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "core/bridge.h"
 #include "core/trace.h"
@@ -29,29 +28,6 @@ std::string quoted(const std::string &s) { return "\"" + s + "\""; }
 
 // Windows-1252 text as UTF-8, for file names, titles and the trace.
 std::string utf8Of(const std::string &ansi) { return gdi::utf8Of1252(ansi.data(), ansi.size()); }
-
-std::string homeFolder() {
-    const char *home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
-
-// The user's documents folder as xdg-user-dirs records it, else ~/Documents.
-std::string documentsFolder() {
-    const char *env = std::getenv("XDG_DOCUMENTS_DIR");
-    if (env && *env) return env;
-    const char *config = std::getenv("XDG_CONFIG_HOME");
-    std::string file = (config && *config ? std::string(config) : homeFolder() + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(file);
-    std::string line;
-    const std::string key = "XDG_DOCUMENTS_DIR=\"";
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.compare(0, 5, "$HOME") == 0) value = homeFolder() + value.substr(5);
-        if (!value.empty() && value[0] == '/') return value;
-    }
-    return homeFolder() + "/Documents";
-}
 
 // A file name from a document name: no folder separators or control characters.
 std::string fileStem(const std::string &docName) {
@@ -107,7 +83,7 @@ int PdfJob::startDoc(const std::string &name, const char *output) {
         keepFile_ = true;
         fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     } else if (dest_.pdfFile) {
-        std::string folder = options().printDir.empty() ? documentsFolder() : options().printDir;
+        std::string folder = printFolder();
         keepFile_ = true;
         if (makeFolders(folder)) fd = createNumbered(folder, fileStem(name), path_);
     } else {
