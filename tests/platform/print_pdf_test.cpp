@@ -127,6 +127,27 @@ TEST_F(PrintPdfTest, LinesFiguresAndArcsCoverThePixelsTheyName) {
     EXPECT_EQ(wideLine.right - wideLine.left, 9);
 }
 
+// FillRect on a printer covers exactly its rectangle with the brush's
+// colour; a hollow brush prints nothing.
+TEST_F(PrintPdfTest, FillRectCoversItsRectangleWithTheBrush) {
+    std::string pdf = PrintOnePage("Fill", [](HDC hdc) {
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+        RECT filled = {200, 300, 600, 500}, hollow = {800, 300, 1000, 500};
+        EXPECT_TRUE(FillRect(hdc, &filled, black));
+        EXPECT_TRUE(FillRect(hdc, &hollow, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))));
+        DeleteObject(black);
+    });
+    GreyPage page = RenderPage(pdf, 1);
+    RECT got = page.darkBox(RECT{100 + kMargin, 200 + kMargin, 700 + kMargin, 600 + kMargin});
+    EXPECT_EQ(got.left, 200 + kMargin);
+    EXPECT_EQ(got.top, 300 + kMargin);
+    EXPECT_EQ(got.right, 600 + kMargin);
+    EXPECT_EQ(got.bottom, 500 + kMargin);
+    EXPECT_TRUE(page.dark(400 + kMargin, 400 + kMargin)) << "the inside is filled";
+    RECT none = page.darkBox(RECT{750 + kMargin, 250 + kMargin, 1050 + kMargin, 550 + kMargin});
+    EXPECT_TRUE(none.right <= none.left) << "a hollow brush prints nothing";
+}
+
 TEST_F(PrintPdfTest, TextIsSearchableAtThePrintersSizeAndMovesTheCurrentPosition) {
     int x0 = 0, extent = 0;
     TEXTMETRIC tm{}, stock{};

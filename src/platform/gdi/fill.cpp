@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/printer.h"
 
 namespace w16::gdi {
 namespace {
@@ -40,6 +41,24 @@ template <class F> std::vector<RECT> floodSpans(const Canvas &cv, int x, int y, 
     return spans;
 }
 
+// A fill on a printer context goes to its page as a rectangle of the brush's
+// colour with no outline; false for any other context.
+bool printFill(HDC hdc, const RECT &r, HBRUSH hbr) {
+    DC *dc = findDC(hdc);
+    PrinterPage *page = dc ? printerPageOf(*dc) : nullptr;
+    if (!page) return false;
+    const BrushObject *b = findAs<BrushObject>(hbr, Kind::Brush);
+    if (!b) b = findAs<BrushObject>(stockObject(WHITE_BRUSH), Kind::Brush);
+    if (b->brush.lbStyle == BS_NULL || rectEmpty(r)) return true;
+    POINT o = logicalOffset(dc->state);
+    COLORREF fill = resolveColor(*dc, b->brush.lbColor);
+    LOGPEN none{};
+    none.lopnStyle = PS_NULL;
+    // a figure without an outline is one pixel smaller each way than its box
+    page->figure(RECT{r.left + o.x, r.top + o.y, r.right + o.x + 1, r.bottom + o.y + 1}, false, none, &fill);
+    return true;
+}
+
 } // namespace
 } // namespace w16::gdi
 
@@ -51,6 +70,7 @@ extern "C" {
 int FillRect(HDC hdc, LPCRECT lprc, HBRUSH hbr) {
     if (!lprc) return 0;
     return guarded<int>(0, [&] {
+        if (printFill(hdc, *lprc, hbr)) return 1;
         Canvas cv;
         if (!openCanvas(hdc, cv)) return findDC(hdc) ? 1 : 0;
         cv.fillRect(toSurface(cv, *lprc), brushInk(cv, hbr), R2_COPYPEN);
