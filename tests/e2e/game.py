@@ -41,11 +41,13 @@ Colours are (r, g, b); rectangles (left, top, right, bottom) in screen
 coordinates, right and bottom exclusive.
 """
 import os
+import select
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import plates as plates_module  # noqa: E402
+from pcx import Picture  # noqa: E402,F401
 
 BLUE = (0, 0, 255)
 RED = (255, 0, 0)
@@ -58,50 +60,6 @@ CARD_W, CARD_H = 96, 128
 # width the bar shows of each.
 ICON_COLUMNS = {"Help": (0, 51), "Hear": (51, 61), "Show": (112, 61), "Next": (173, 61),
                 "Menu": (233, 41), "Answer": (275, 61)}
-
-
-class Picture:
-    """A PCX picture of the data folder: width, height, rgb(x, y) and
-    opaque(x, y) (every pixel but those of the top-left pixel's value, the
-    rule the program's loader masks by)."""
-
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        bits, planes = data[3], data[65]
-        x0, y0 = data[4] | data[5] << 8, data[6] | data[7] << 8
-        x1, y1 = data[8] | data[9] << 8, data[10] | data[11] << 8
-        row_bytes = data[66] | data[67] << 8
-        self.width, self.height = x1 - x0 + 1, y1 - y0 + 1
-        line = row_bytes * planes
-        raw, pos = bytearray(), 128
-        while len(raw) < line * self.height and pos < len(data):
-            b = data[pos]
-            pos += 1
-            if b >= 0xC0:
-                raw += bytes([data[pos]]) * (b & 0x3F)
-                pos += 1
-            else:
-                raw.append(b)
-        self.index = []
-        for y in range(self.height):
-            row = raw[y * line:(y + 1) * line]
-            if bits == 8:
-                self.index.append(list(row[:self.width]))
-            else:
-                self.index.append([(row[x >> 3] >> (7 - (x & 7))) & 1 for x in range(self.width)])
-        if bits == 8:
-            pal = data[-768:]
-            self.palette = [tuple(pal[3 * i:3 * i + 3]) for i in range(256)]
-        else:
-            self.palette = [tuple(data[16 + 3 * i:19 + 3 * i]) for i in range(16)]
-        self.key = self.index[0][0]
-
-    def rgb(self, x, y):
-        return self.palette[self.index[y][x]]
-
-    def opaque(self, x, y):
-        return self.index[y][x] != self.key
 
 
 class Template:
@@ -141,24 +99,18 @@ class Template:
     def find(self, screen, area=None):
         """Top-left corners of every place the template shows, top to bottom."""
         left, top, right, bottom = area or (0, 0, screen.width, screen.height)
-        found = []
         row_len = 3 * screen.width
-        for y in range(max(top + self.needle_y, self.needle_y),
-                       min(bottom, screen.height) - (self.height - self.needle_y) + 1):
-            row = screen.rgb[y * row_len:(y + 1) * row_len]
-            start = 0
-            while True:
-                i = row.find(self.needle, start)
-                if i < 0:
-                    break
-                start = i + 1
-                if i % 3:
-                    continue
-                x = i // 3 - self.needle_x
-                if x < left or x + self.width > right:
-                    continue
-                if self.matches(screen, x, y - self.needle_y):
-                    found.append((x, y - self.needle_y))
+        first = max(top, 0) + self.needle_y
+        end = (min(bottom, screen.height) - self.height + self.needle_y + 1) * row_len
+        found = []
+        i = screen.rgb.find(self.needle, first * row_len, end)
+        while i >= 0:
+            y, offset = divmod(i, row_len)
+            x = offset // 3 - self.needle_x
+            if offset % 3 == 0 and x >= left and x + self.width <= right \
+                    and self.matches(screen, x, y - self.needle_y):
+                found.append((x, y - self.needle_y))
+            i = screen.rgb.find(self.needle, i + 1, end)
         return found
 
 
@@ -210,13 +162,15 @@ class Icon:
 
 
 class Screen:
-    """One screenshot (binary PPM) of the 640 by 480 screen."""
+    """One screenshot (binary PPM) of the 640 by 480 screen; client is the
+    main window's client area, where the plates and the icons are sought."""
 
-    def __init__(self, path, pictures):
+    def __init__(self, path, pictures, client=None):
         self.width, self.height, rgb = plates_module.read_ppm(path)
         self.rgb = bytes(rgb)
         self.path = path
         self.pictures = pictures
+        self.client = client or (0, 0, self.width, self.height)
 
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
@@ -228,7 +182,7 @@ class Screen:
         return b"".join(self.rgb[y * row + 3 * left:y * row + 3 * right] for y in range(top, bottom))
 
     def plates(self):
-        return plates_module.find_plates(self.width, self.height, self.rgb, [65, 68, 575, 450])
+        return plates_module.find_plates(self.width, self.height, self.rgb, self.client)
 
     def face_up_cards(self):
         """Every card face shown, top to bottom, then left to right."""
@@ -295,7 +249,7 @@ class Screen:
         shown = {}
         for name, (active, dimmed) in self.pictures.icons.items():
             for t, is_active in ((active, True), (dimmed, False)):
-                for x, y in t.find(self, (0, 380, self.width, self.height)):
+                for x, y in t.find(self, self.client):
                     shown[name] = Icon(name, x, y, t.width, is_active)
         return shown
 
@@ -307,6 +261,11 @@ class Screen:
         icons = self.icons()
         return bool(self.face_up_cards()) and "Menu" in icons and icons["Menu"].active \
             and "Show" in icons and not icons["Show"].active
+
+
+# Seconds the program has to answer one line: a hung program fails in
+# seconds, not at the test's time limit.
+ANSWER_TIMEOUT = float(os.environ.get("NUMBROOK_ANSWER_TIMEOUT", "20"))
 
 
 class Program:
@@ -322,13 +281,16 @@ class Program:
         self.err_path = os.path.join(work_dir, name + ".err")
         self.pictures = Pictures(data_dir)
         self.shots = 0
+        self.last_shot = None
         self.status = None
+        self._client = None
+        self._answers = b""
+        self._discarded = None
         self.proc = subprocess.Popen(
             [numbrook, "--headless", "--script", "-", "--trace", self.trace_path,
              "--windows-dir", self.windows, "--print-dir", os.path.join(work_dir, "printed"),
              "--data-dir", data_dir, *extra_args],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"),
-            text=True, bufsize=1)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"))
 
     def __enter__(self):
         return self
@@ -339,13 +301,28 @@ class Program:
     def send(self, line):
         """One script line; returns once the program has taken it."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write(line.encode() + b"\n")
             self.proc.stdin.flush()
         except BrokenPipeError:
             raise AssertionError(f"the program ended before '{line}': {self._err()}")
-        answer = self.proc.stdout.readline().strip()
+        answer = self._read_answer(line)
         if answer != "ok":
             raise AssertionError(f"'{line}' answered '{answer}': {self._err()}")
+
+    def _read_answer(self, line):
+        """The program's next line of output, waited for ANSWER_TIMEOUT at most."""
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self._answers:
+            if not select.select([fd], [], [], ANSWER_TIMEOUT)[0]:
+                self.proc.kill()
+                raise AssertionError(f"no answer to '{line}' in {ANSWER_TIMEOUT:g} s; "
+                                     f"the last screen {self.last_shot}: {self._err()}")
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            self._answers += chunk
+        answer, _, self._answers = self._answers.partition(b"\n")
+        return answer.decode().strip()
 
     def _err(self):
         with open(self.err_path) as f:
@@ -368,13 +345,40 @@ class Program:
         self.shots += 1
         path = os.path.join(self.work, f"{self.name}-{self.shots:03d}-{label}.ppm")
         self.send(f"shot {path}")
-        return Screen(path, self.pictures)
+        self.last_shot = path
+        self._discard()
+        return Screen(path, self.pictures, self.client_area())
+
+    def _discard(self):
+        """Removes the screen until() passed over, once a newer one names the
+        program's state."""
+        if self._discarded:
+            os.remove(self._discarded)
+            self._discarded = None
 
     def keep(self, label):
         """A PNG screenshot to be looked at by a person."""
         path = os.path.join(self.work, f"{self.name}-{label}.png")
         self.send(f"shot {path}")
+        self.last_shot = path
+        self._discard()
         return path
+
+    def client_area(self):
+        """The main window's client area, as the trace gives it."""
+        if self._client is None:
+            for line in self.trace():
+                if ' window "Main Window" ' in line:
+                    self._client = tuple(int(v) for v in line.split()[-4:])
+                    break
+            else:
+                return None
+        return self._client
+
+    def neutral_point(self):
+        """A corner of the page, away from every plate."""
+        left, top = self.client_area()[:2]
+        return (left + 5, top + 4)
 
     def until(self, test, what, step=250, limit=120000):
         """Lets time pass step by step until test(screen) holds; the screen."""
@@ -382,11 +386,12 @@ class Program:
         while True:
             screen = self.look()
             if test(screen):
-                os.remove(screen.path) if self.shots > 3 else None
+                if self.shots > 3:
+                    self._discarded = screen.path
                 return screen
             if waited >= limit:
                 raise AssertionError(f"no {what} after {limit} ms ({screen.path})")
-            os.remove(screen.path)
+            self._discarded = screen.path
             self.wait(step)
             waited += step
 
@@ -396,8 +401,7 @@ class Program:
 
     def choose_plate(self, k):
         """Clicks plate k (1 from the top) of the menu now shown."""
-        neutral = (70, 72)  # a corner of the page, away from every plate
-        self.move(neutral)
+        self.move(self.neutral_point())
         screen = self.until(lambda s: len(s.plates()) >= k, f"menu with {k} plates")
         cx, cy = screen.plates()[k - 1][:2]
         self.click((cx, cy))
@@ -430,5 +434,10 @@ class Program:
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
-        self.status = self.proc.wait(timeout=60)
+        try:
+            self.status = self.proc.wait(timeout=ANSWER_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise AssertionError(f"the program did not end in {ANSWER_TIMEOUT:g} s after its script; "
+                                 f"the last screen {self.last_shot}: {self._err()}")
         return self.status
