@@ -28,6 +28,7 @@ end_walk() {
     if [[ -n "${PROGRAM[1]:-}" ]]; then eval "exec ${PROGRAM[1]}>&-"; fi
     set +e
     wait "$pid"
+    # shellcheck disable=SC2034 # read by lib.sh's expect_status
     STATUS=$?
     set -e
 }

@@ -10,7 +10,11 @@ done
 PLATES="$(dirname "$0")/plates.py"
 
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+stop_all() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap stop_all EXIT
 
 # start_x: a new X server; sets DISPLAY and XVFB
 start_x() {
@@ -19,7 +23,8 @@ start_x() {
     XVFB=$!
     pids+=("$XVFB")
     for _ in $(seq 200); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
     exec 5>&-
 }
 
