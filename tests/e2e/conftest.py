@@ -11,6 +11,7 @@ from collections import namedtuple
 import pytest
 
 import game
+import trace_lines
 
 
 def pytest_addoption(parser):
@@ -75,10 +76,6 @@ def run_script(numbrook, data_dir, work_dir):
             [numbrook, "--headless", "--script", script, "--trace", trace,
              "--windows-dir", windows_dir or os.path.join(work_dir, "windows"), "--data-dir", data_dir, *args],
             capture_output=True, text=True, timeout=game.ANSWER_TIMEOUT * 3)
-        lines = []
-        if os.path.exists(trace):
-            with open(trace) as f:
-                lines = [line.rstrip("\n") for line in f]
-        return Run(done.returncode, lines, done.stdout, done.stderr)
+        return Run(done.returncode, trace_lines.read(trace) if os.path.exists(trace) else [], done.stdout, done.stderr)
 
     return run

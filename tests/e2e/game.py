@@ -47,6 +47,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import plates as plates_module  # noqa: E402
+import trace_lines  # noqa: E402
 from pcx import Picture  # noqa: E402,F401
 
 BLUE = (0, 0, 255)
@@ -407,8 +408,7 @@ class Program:
         self.click((cx, cy))
 
     def trace(self):
-        with open(self.trace_path) as f:
-            return [line.rstrip("\n") for line in f]
+        return trace_lines.read(self.trace_path)
 
     def press_in_dialog(self, dialog, control_id):
         """Clicks control control_id of the last opening of dialog, where the trace says it is drawn."""

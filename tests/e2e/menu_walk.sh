@@ -2,7 +2,6 @@
 # each menu screen on a screenshot and clicking its plates. Sourced after
 # lib.sh; start_walk NAME starts the program with its trace in $WORK/NAME.trace.
 PLATES="$(dirname "${BASH_SOURCE[0]}")/plates.py"
-NEUTRAL="70 72" # a corner of the page, away from every plate
 
 # WALK_PRINT_DIR, when set, replaces $WORK/printed as the folder of the PDF
 # file printer; set empty, the walk prints on the machine's own printers.
@@ -18,6 +17,10 @@ start_walk() {
     visited=0
     send "wait 2500"  # the splash page
     send "key ESCAPE" # no name: the program goes on as the guest
+    # the main window's client area, where the plates are; its corner is away from every plate
+    CLIENT="$(client_rect "$WALK" "Main Window")"
+    read -r left top _ <<<"$CLIENT"
+    NEUTRAL="$((left + 5)) $((top + 4))"
 }
 
 # end_walk: waits for the program to end, with no more lines for it (so
@@ -63,7 +66,8 @@ look() {
     shots=$((shots + 1))
     local shot="$WORK/$shots-$1.ppm"
     send "shot $shot"
-    PLATES_NOW="$(python3 "$PLATES" "$shot")"
+    # shellcheck disable=SC2086 # the area's four numbers
+    PLATES_NOW="$(python3 "$PLATES" "$shot" $CLIENT)"
     SIGNATURE="$(cut -d' ' -f3- <<<"$PLATES_NOW" | tr '\n' ';')"
 }
 

@@ -5,9 +5,15 @@ Dialog = namedtuple("Dialog", "name rect items")
 Item = namedtuple("Item", "id kind rect text")
 
 
+def read(path):
+    """The lines of a trace file; names from a students' file may hold any byte."""
+    with open(path, errors="surrogateescape") as f:
+        return f.read().splitlines()
+
+
 def events(trace):
     """The lines without their times."""
-    return [line.split(" ", 1)[1] for line in trace]
+    return [line.split(" ", 1)[-1] for line in trace]
 
 
 def last_event(trace):
