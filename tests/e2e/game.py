@@ -8,27 +8,28 @@ where the program draws: every place comes from the pixels of a screenshot,
 compared with the program's own pictures in the data folder (the cards of
 THINCARD.PCX, the icons of ICONS.PCX, the digits and the dot of DIGITS.PCX).
 
-Use from a test (a ``test_*.sh`` that runs a Python script with the
-program, the data folder and a scratch folder, as every e2e test is run)::
+Use from a pytest file (a ``test_*.py`` here; conftest.py gives it the
+fixtures ``program``, ``run_script``, ``numbrook``, ``data_dir``, ``work_dir``)::
 
-    import game
-    with game.Program(numbrook, data, work, "mygame") as p:
-        p.start_as_guest()               # past the splash, no name chosen
-        p.choose_plate(1)                # Classroom ...
-        p.choose_plate(1)                # Number Match
-        p.choose_plate(1)                # Numbers to Objects
-        board = p.until(lambda s: s.asking(), "the first problem")
-        cards = board.face_up_cards()    # [Card], left to right, target too
-        n = board.read_number(cards[-1]) # or board.count_dots(card)
-        p.click(cards[0].centre)
-        p.click(board.icon("Menu").centre)
-        p.wait_for_click_screen()        # the score box ...
-    # p.status is the exit code; p.trace() the trace lines
+    def test_a_game(program):
+        with program("mygame") as p:         # or game.Program(numbrook, data_dir, work_dir, "mygame")
+            p.start_as_guest()               # past the splash, no name chosen
+            p.choose_plate(1)                # Classroom ...
+            p.choose_plate(1)                # Number Match
+            p.choose_plate(1)                # Numbers to Objects
+            board = p.until(lambda s: s.asking(), "the first problem")
+            cards = board.face_up_cards()    # [Card], left to right, target too
+            n = board.read_number(cards[-1]) # or board.count_dots(card)
+            p.click(cards[0].centre)
+            p.click(board.icon("Menu").centre)
+        # p.status is the exit code; p.trace() the trace lines
 
 Program: ``send(line)``, ``wait(ms)``, ``click(point)``, ``move(point)``,
 ``key(name)``, ``look()`` (a Screen of now), ``until(test, what)`` (lets time
 pass in steps until test(screen) is true), ``choose_plate(k)`` (clicks menu
-plate k, 1 from the top), ``trace()``, ``close()``.
+plate k, 1 from the top), ``client_area()`` and ``neutral_point()`` (from the
+trace), ``trace()``, ``close()``. Each answer of the program is waited for
+ANSWER_TIMEOUT seconds at most; a hung program fails naming its last screen.
 
 Screen: ``pixel(x, y)``, ``plates()``, ``face_up_cards()``,
 ``face_down_cards()`` (Card with .design 1 to 4), ``count_dots(card)`` with
@@ -48,7 +49,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import plates as plates_module  # noqa: E402
 import trace_lines  # noqa: E402
-from pcx import Picture  # noqa: E402,F401
+from pcx import Picture  # noqa: E402
 
 BLUE = (0, 0, 255)
 RED = (255, 0, 0)
@@ -413,15 +414,11 @@ class Program:
     def press_in_dialog(self, dialog, control_id):
         """Clicks control control_id of the last opening of dialog, where the trace says it is drawn."""
         self.wait(1)
-        at, inside = None, False
-        for line in self.trace():
-            words = line.split()
-            if len(words) > 2 and words[1] == "dialog":
-                inside = words[2] == f'"{dialog}"'
-            elif len(words) > 7 and words[1] == "dialog-item" and inside and words[2] == str(control_id):
-                at = ((int(words[4]) + int(words[6])) // 2, (int(words[5]) + int(words[7])) // 2)
-        assert at, f"no control {control_id} of {dialog} in the trace"
-        self.click(at)
+        opened = [d for d in trace_lines.dialogs(self.trace()) if d.name == dialog]
+        rects = [item.rect for item in opened[-1].items if item.id == control_id] if opened else []
+        assert rects, f"no control {control_id} of {dialog} in the trace"
+        left, top, right, bottom = rects[-1]
+        self.click(((left + right) // 2, (top + bottom) // 2))
 
     def close(self):
         self.send("close")

@@ -61,4 +61,4 @@ cmp -s -n 192 -i 192:384 "$FILE" "$WORK/three.dat" || fail "delete: the third st
 run accent "${NEW_NAME}type Zoë\nkey TAB\ntype Lee\nkey RETURN\n$TO_OK"
 [[ "$(bytes_at "$FILE" 384 4)" == 5a6feb00 ]] || fail "accent: the name is stored as $(bytes_at "$FILE" 384 4)"
 [[ "$(size_of "$FILE")" == 576 ]] || fail "accent: the file grew"
-echo "6 passed, 0 failed"
+echo "1 passed, 0 failed"

@@ -93,7 +93,6 @@ click_plate() {
 }
 
 start_x
-passed=0
 
 # File > Exit, 50 times, with every core of four kept busy and no sound device
 busy=()
@@ -125,7 +124,6 @@ for round in $(seq "${EXIT_ROUNDS:-10}"); do
     done
 done
 kill "${busy[@]}" 2>/dev/null || true
-passed=$((passed + 1))
 echo "File > Exit 50 times on a busy machine: exit code 0 each time"
 
 # SIGTERM at the name list, in a menu and in a game
@@ -159,7 +157,6 @@ click_plate "$WID" 3 # Odd 'n Even
 wait_trace term-game 'NBKBRD1.PCX'
 sleep 1
 term_ends term-game "in a game"
-passed=$((passed + 1))
 
 # The X server killed under the program
 start_app lost
@@ -168,7 +165,6 @@ kill -KILL "$XVFB"
 ended_within "$APP" 1000
 echo "the X server killed: the program ended after $TOOK ms with code $STATUS"
 [[ "$STATUS" != 0 ]] || fail "a lost display ended the program with 0"
-passed=$((passed + 1))
 
 # An unreachable display, then a start that works
 start_x
@@ -190,5 +186,4 @@ grep -q 'already running' "$WORK/later.trace" && fail "the later start found the
 kill -TERM "$APP"
 ended_within "$APP" 1000
 [[ "$STATUS" == 0 ]] || fail "the later start ended with $STATUS"
-passed=$((passed + 1))
-echo "$passed passed, 0 failed"
+echo "1 passed, 0 failed"

@@ -1,10 +1,10 @@
 """Learn the Facts played by mouse from what the screen shows: the two
 numbers of the board and the four answer cards read from their digits, the
-result worked out as a child would, the card clicked. Each game (operation
+result worked out as a child would, the card clicked. A game (operation
 1 + 2 - 3 x 4 /, range 1-5 3-7 5-9 1-9 as 1 to 4) is answered right at every
 problem, or wrong at every problem and then shown with beads. Its score is
 checked in the students' file, the problem's sound and every count of the
-demonstrations in the trace."""
+demonstrations in the trace (test_facts_right.py, test_facts_shown.py)."""
 import os
 
 import pytest
@@ -118,22 +118,17 @@ def record(work):
         return f.read()[:192]
 
 
-# addition and multiplication at 1-9 (two-digit results), subtraction at
-# 5-9 and division at each of its four ranges: 10 of 10 stored each time
-RIGHT = [(1, 4), (2, 3), (3, 4), (4, 1), (4, 2), (4, 3), (4, 4)]
-# answered wrong, then shown: the wrong card framed red, the counts spoken to
-# their ends, the other cards face down and the right one framed blue; 0 of 10
-SHOWN = [(1, 1), (2, 3), (3, 4), (4, 4)]
 NAMES = {1: "add", 2: "subtract", 3: "multiply", 4: "divide"}
 RANGES = {1: "1-5", 2: "3-7", 3: "5-9", 4: "1-9"}
 
 
-GAMES = [(op, rng, "right") for op, rng in RIGHT] + [(op, rng, "show") for op, rng in SHOWN]
+def games(pairs):
+    """The (operation, range) pairs as parameters named after them."""
+    return pytest.mark.parametrize("op, rng", [pytest.param(op, rng, id=f"{NAMES[op]}-{RANGES[rng]}")
+                                               for op, rng in pairs])
 
 
-@pytest.mark.parametrize("op, rng, how", [
-    pytest.param(op, rng, how, id=f"{NAMES[op]}-{RANGES[rng]}-{how}") for op, rng, how in GAMES])
-def test_game(program, data_dir, work_dir, op, rng, how):
+def play_game(program, data_dir, work_dir, op, rng, how):
     # a fixed seed: the same games every run
     with program("facts", ("--seed", "1021")) as p:
         nm.start_as_new_student(p, "Ada", "Facts")
