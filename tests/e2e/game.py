@@ -409,7 +409,8 @@ class Program:
         self.click((cx, cy))
 
     def trace(self):
-        return trace_lines.read(self.trace_path)
+        """The trace so far; none before the program has opened it."""
+        return trace_lines.read(self.trace_path) if os.path.exists(self.trace_path) else []
 
     def press_in_dialog(self, dialog, control_id):
         """Clicks control control_id of the last opening of dialog, where the trace says it is drawn."""
