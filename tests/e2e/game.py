@@ -27,8 +27,8 @@ fixtures ``program``, ``run_script``, ``numbrook``, ``data_dir``, ``work_dir``):
 Program: ``send(line)``, ``wait(ms)``, ``click(point)``, ``move(point)``,
 ``key(name)``, ``look()`` (a Screen of now), ``until(test, what)`` (lets time
 pass in steps until test(screen) is true), ``choose_plate(k)`` (clicks menu
-plate k, 1 from the top), ``client_area()`` and ``neutral_point()`` (from the
-trace), ``trace()``, ``close()``. Each answer of the program is waited for
+plate k, 1 from the top), ``client_area()``, ``centre()`` and ``neutral_point()``
+(from the trace), ``trace()``, ``close()``. Each answer of the program is waited for
 ANSWER_TIMEOUT seconds at most; a hung program fails naming its last screen.
 
 Screen: ``pixel(x, y)``, ``plates()``, ``face_up_cards()``,
@@ -36,6 +36,7 @@ Screen: ``pixel(x, y)``, ``plates()``, ``face_up_cards()``,
 ``dot_colour``, ``read_number(rect, colour=BLUE)``, ``icon(name)`` and
 ``icons()`` (name -> Icon with .rect, .centre and .active: drawn from the
 strip's upper row), ``asking()`` (cards shown, Menu active, Show dimmed),
+``green_bounds()``,
 ``mascot_area()`` and ``region(rect)`` for comparing pictures.
 
 Colours are (r, g, b); rectangles (left, top, right, bottom) in screen
@@ -55,6 +56,7 @@ BLUE = (0, 0, 255)
 RED = (255, 0, 0)
 YELLOW = (255, 255, 0)
 WHITE = (255, 255, 255)
+GREEN = (0, 255, 0)
 BLACK = (0, 0, 0)
 
 CARD_W, CARD_H = 96, 128
@@ -246,6 +248,14 @@ class Screen:
             value = 10 * value + digit[0]
         return value
 
+    def green_bounds(self):
+        """The bounds of the green within the client area (the score screen's), or None."""
+        green = self.ink(self.client, GREEN)
+        if not green:
+            return None
+        xs, ys = [x for x, _ in green], [y for _, y in green]
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
     def icons(self):
         """The icons shown: name -> Icon."""
         shown = {}
@@ -376,6 +386,11 @@ class Program:
             else:
                 return None
         return self._client
+
+    def centre(self):
+        """The centre of the main window's client area, where the score box shows."""
+        left, top, right, bottom = self.client_area()
+        return ((left + right) // 2, (top + bottom) // 2)
 
     def neutral_point(self):
         """A corner of the page, away from every plate."""

@@ -90,16 +90,13 @@ class Player:
 
     def score_box(self):
         """Waits for the score box; its pixels."""
-        s = self.p.until(lambda s: s.ink(self.p.client_area(), (0, 255, 0)), "score box")
-        green = s.ink(self.p.client_area(), (0, 255, 0))
-        box = (min(x for x, _ in green), min(y for _, y in green),
-               max(x for x, _ in green) + 1, max(y for _, y in green) + 1)
-        self.box_centre = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        s = self.p.until(lambda s: s.green_bounds(), "score box")
+        box = s.green_bounds()
         return s, box, s.region(box)
 
     def leave(self):
         """From the score box back through the menus, then Quit."""
-        self.p.click(self.box_centre)
+        self.p.click(self.p.centre())
         self.p.choose_plate(5)  # Choose Another Activity
         self.p.choose_plate(3)  # Return to Main Menu
         self.p.choose_plate(6)  # Quit

@@ -35,7 +35,7 @@ def play(numbrook, data_dir, work, name, seed):
                         and s.icon("Menu" if last else "Next").active
                         and (not last or not s.icon("Next").active), "Next or Menu")
             p.click(s.icon("Menu" if last else "Next").centre)
-        p.until(lambda s: s.ink(p.client_area(), (0, 255, 0)), "score box")
+        p.until(lambda s: s.green_bounds(), "score box")
         shots.append(p.keep("score"))
         p.close()
     return asked, shots, p.trace()
