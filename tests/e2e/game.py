@@ -436,6 +436,13 @@ class Program:
         left, top, right, bottom = rects[-1]
         self.click(((left + right) // 2, (top + bottom) // 2))
 
+    def first_name(self):
+        """A point on the first line of the name list last drawn, from the trace."""
+        lists = [d for d in trace_lines.dialogs(self.trace()) if d.name == "NAME_DLOG"]
+        rows = [item.rect for item in lists[-1].items if item.id == 101] if lists else []
+        assert rows, "no name list in the trace"
+        return (rows[-1][0] + 30, rows[-1][1] + 9)
+
     def close(self):
         self.send("close")
 

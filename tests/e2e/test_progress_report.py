@@ -38,10 +38,8 @@ def students_file(folder, records):
 def choose_first_name(p):
     """Double-clicks the first name of the name list, where the trace says the list is drawn."""
     p.wait(2500)  # the splash page
-    rows = [line.split() for line in p.trace() if " dialog-item 101 listbox " in line]
-    assert rows, "no name list in the trace"
-    left, top = int(rows[-1][4]), int(rows[-1][5])
-    p.send(f"dblclick {left + 30} {top + 9}")
+    x, y = p.first_name()
+    p.send(f"dblclick {x} {y}")
 
 
 def report(p, what):
