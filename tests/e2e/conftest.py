@@ -43,12 +43,12 @@ def work_dir(request):
 @pytest.fixture
 def program(numbrook, data_dir, work_dir):
     """Starts the headless program driven line by line (game.Program):
-    program(name, extra_args, data=..., windows_dir=...); each is ended with
-    the test, killed when it is still running."""
+    program(name, extra_args, data=..., windows_dir=..., print_dir=...); each
+    is ended with the test, killed when it is still running."""
     started = []
 
-    def start(name="run", extra_args=(), data=None, windows_dir=None):
-        p = game.Program(numbrook, data or data_dir, work_dir, name, extra_args, windows_dir)
+    def start(name="run", extra_args=(), data=None, **folders):
+        p = game.Program(numbrook, data or data_dir, work_dir, name, extra_args, **folders)
         started.append(p)
         return p
 

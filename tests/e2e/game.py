@@ -284,7 +284,7 @@ class Program:
     """The headless program with its script on a pipe; a context manager
     that waits for its end (closing the script) on leaving."""
 
-    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None):
+    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None, print_dir=""):
         os.makedirs(work_dir, exist_ok=True)
         self.work, self.name = work_dir, name
         self.windows = windows_dir or os.path.join(work_dir, "windows")
@@ -292,6 +292,9 @@ class Program:
         self.trace_path = os.path.join(work_dir, name + ".trace")
         self.err_path = os.path.join(work_dir, name + ".err")
         self.pictures = Pictures(data_dir)
+        # the "PDF file" printer's folder; None: the machine's own printers
+        print_dir = os.path.join(work_dir, "printed") if print_dir == "" else print_dir
+        printing = ["--print-dir", print_dir] if print_dir else []
         self.shots = 0
         self.last_shot = None
         self.status = None
@@ -300,8 +303,7 @@ class Program:
         self._discarded = None
         self.proc = subprocess.Popen(
             [numbrook, "--headless", "--script", "-", "--trace", self.trace_path,
-             "--windows-dir", self.windows, "--print-dir", os.path.join(work_dir, "printed"),
-             "--data-dir", data_dir, *extra_args],
+             "--windows-dir", self.windows, *printing, "--data-dir", data_dir, *extra_args],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"))
 
     def __enter__(self):
