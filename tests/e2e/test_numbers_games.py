@@ -243,7 +243,7 @@ def games(numbrook, data_dir, request):
     right, then each wrong; after a new file she leaves at the first problem;
     then the guest plays. The students' file after each game, the runs and
     their score boxes."""
-    work = os.path.join(request.config.getoption("--work-dir"), "games")
+    work = os.path.join(request.config.getoption("--work-dir"), "numbers-games")
     shutil.rmtree(work, ignore_errors=True)
     where = Where(numbrook, data_dir, work)
     windows = os.path.join(work, "windows")

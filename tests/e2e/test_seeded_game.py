@@ -44,7 +44,7 @@ def play(numbrook, data_dir, work, name, seed):
 @pytest.fixture(scope="module")
 def games(numbrook, data_dir, request):
     """The three games: seed 7 twice, then seed 8."""
-    work = os.path.join(request.config.getoption("--work-dir"), "games")
+    work = os.path.join(request.config.getoption("--work-dir"), "seeded-games")
     shutil.rmtree(work, ignore_errors=True)
     return {name: play(numbrook, data_dir, work, name, seed)
             for name, seed in (("first", 7), ("again", 7), ("other", 8))}
