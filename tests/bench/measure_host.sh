@@ -20,7 +20,8 @@ exec 5>"$work/display"
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 g++ -O2 -o "$work/map_timer" "$(dirname "$0")/map_timer.cpp" -lX11
 for run in 1 2 3 4 5; do
     echo "start to mapped window, run $run: $("$work/map_timer" "$app" --windows-dir "$work/win" --data-dir "$data" 2>/dev/null) ms"

@@ -1,20 +1,16 @@
 """Learn the Facts played by mouse from what the screen shows: the two
 numbers of the board and the four answer cards read from their digits, the
-result worked out as a child would, the card clicked. Arguments: the
-program, the data folder, a scratch folder, then the games as
-OPERATION:RANGE:HOW (operation 1 + 2 - 3 x 4 /, range 1-5 3-7 5-9 1-9 as 1 to
-4, HOW "right" or "show": every card wrong, then Show), grouped by
-operation. Each game's score is checked in the students' file, the problem's
-sound and every count of the demonstrations in the trace."""
+result worked out as a child would, the card clicked. A game (operation
+1 + 2 - 3 x 4 /, range 1-5 3-7 5-9 1-9 as 1 to 4) is answered right at every
+problem, or wrong at every problem and then shown with beads. Its score is
+checked in the students' file, the problem's sound and every count of the
+demonstrations in the trace (test_facts_right.py, test_facts_shown.py)."""
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import game  # noqa: E402
-import number_match as nm  # noqa: E402
+import pytest
 
-numbrook, data, work = sys.argv[1:4]
-games = [(int(op), int(rng), how) for op, rng, how in (g.split(":") for g in sys.argv[4:])]
+import game
+import number_match as nm
 
 SIGNS = {1: "+", 2: "-", 3: "x", 4: "/"}
 LETTERS = {1: "a", 2: "s", 3: "m", 4: "d"}
@@ -117,27 +113,32 @@ def demonstration_sounds(op, asked):
     return names
 
 
-def record():
+def record(work):
     with open(os.path.join(work, "windows", "rexodata", "nbk.dat"), "rb") as f:
         return f.read()[:192]
 
 
-# a fixed seed: the same games every run
-with game.Program(numbrook, data, work, "facts", ("--seed", "1021")) as p:
-    nm.start_as_new_student(p, "Ada", "Facts")
-    p.choose_plate(1)  # Classroom
-    p.choose_plate(2)  # Learn the Facts
-    current = None
-    for op, rng, how in games:
-        if op != current:
-            if current is not None:
-                p.choose_plate(5)  # Return to Previous Menu
-            p.choose_plate(op)
-            current = op
-        before, heard_before = record(), len(p.trace())
+NAMES = {1: "add", 2: "subtract", 3: "multiply", 4: "divide"}
+RANGES = {1: "1-5", 2: "3-7", 3: "5-9", 4: "1-9"}
+
+
+def games(pairs):
+    """The (operation, range) pairs as parameters named after them."""
+    return pytest.mark.parametrize("op, rng", [pytest.param(op, rng, id=f"{NAMES[op]}-{RANGES[rng]}")
+                                               for op, rng in pairs])
+
+
+def play_game(program, data_dir, work_dir, op, rng, how):
+    # a fixed seed: the same games every run
+    with program("facts", ("--seed", "1021")) as p:
+        nm.start_as_new_student(p, "Ada", "Facts")
+        p.choose_plate(1)  # Classroom
+        p.choose_plate(2)  # Learn the Facts
+        p.choose_plate(op)
+        before, heard_before = record(work_dir), len(p.trace())
         p.choose_plate(rng)
         asked = play(p, op, rng, how)
-        after = record()
+        after = record(work_dir)
         pair = 64 + 8 + 2 * (op - 1)
         expected = (10, 10) if how == "right" else (0, 10)
         assert (after[pair], after[pair + 1]) == expected, f"stored {after[pair]} of {after[pair + 1]}"
@@ -147,15 +148,13 @@ with game.Program(numbrook, data, work, "facts", ("--seed", "1021")) as p:
         trace = p.trace()[heard_before:]
         posed = nm.sounds(trace, r"[asmd]\d\d\.WAV")
         assert [s[0] for s in posed] == problem_sounds(op, asked), f"problems heard {posed}"
-        nm.expect_played_to_end(data, posed)
+        nm.expect_played_to_end(data_dir, posed)
         if how == "show":
             counts = nm.sounds(trace, r"2[5-7]\d\d\.WAV|250\d\.wav|ma\d\d\.wav")
             assert [s[0] for s in counts] == demonstration_sounds(op, asked), f"counts heard {counts}"
-            nm.expect_played_to_end(data, counts)
-        facts = " ".join(f"{a}{SIGNS[op]}{b}" for a, b in asked)
-        print(f"operation {op} range {rng} {how}: {facts}; stored {after[pair]} of {after[pair + 1]}")
-    p.close()
+            nm.expect_played_to_end(data_dir, counts)
+        p.close()
 
-assert p.status == 0, f"exit code {p.status}"
-assert p.trace()[-1].endswith("exit 0")
-assert any("live dcs 0 objects 0" in line for line in p.trace()), "the games left pictures or the arrow behind"
+    assert p.status == 0, f"exit code {p.status}"
+    assert p.trace()[-1].endswith("exit 0")
+    assert any("live dcs 0 objects 0" in line for line in p.trace()), "the games left pictures or the arrow behind"

@@ -8,49 +8,55 @@ where the program draws: every place comes from the pixels of a screenshot,
 compared with the program's own pictures in the data folder (the cards of
 THINCARD.PCX, the icons of ICONS.PCX, the digits and the dot of DIGITS.PCX).
 
-Use from a test (a ``test_*.sh`` that runs a Python script with the
-program, the data folder and a scratch folder, as every e2e test is run)::
+Use from a pytest file (a ``test_*.py`` here; conftest.py gives it the
+fixtures ``program``, ``run_script``, ``numbrook``, ``data_dir``, ``work_dir``)::
 
-    import game
-    with game.Program(numbrook, data, work, "mygame") as p:
-        p.start_as_guest()               # past the splash, no name chosen
-        p.choose_plate(1)                # Classroom ...
-        p.choose_plate(1)                # Number Match
-        p.choose_plate(1)                # Numbers to Objects
-        board = p.until(lambda s: s.asking(), "the first problem")
-        cards = board.face_up_cards()    # [Card], left to right, target too
-        n = board.read_number(cards[-1]) # or board.count_dots(card)
-        p.click(cards[0].centre)
-        p.click(board.icon("Menu").centre)
-        p.wait_for_click_screen()        # the score box ...
-    # p.status is the exit code; p.trace() the trace lines
+    def test_a_game(program):
+        with program("mygame") as p:         # or game.Program(numbrook, data_dir, work_dir, "mygame")
+            p.start_as_guest()               # past the splash, no name chosen
+            p.choose_plate(1)                # Classroom ...
+            p.choose_plate(1)                # Number Match
+            p.choose_plate(1)                # Numbers to Objects
+            board = p.until(lambda s: s.asking(), "the first problem")
+            cards = board.face_up_cards()    # [Card], left to right, target too
+            n = board.read_number(cards[-1]) # or board.count_dots(card)
+            p.click(cards[0].centre)
+            p.click(board.icon("Menu").centre)
+        # p.status is the exit code; p.trace() the trace lines
 
 Program: ``send(line)``, ``wait(ms)``, ``click(point)``, ``move(point)``,
 ``key(name)``, ``look()`` (a Screen of now), ``until(test, what)`` (lets time
 pass in steps until test(screen) is true), ``choose_plate(k)`` (clicks menu
-plate k, 1 from the top), ``trace()``, ``close()``.
+plate k, 1 from the top), ``client_area()``, ``centre()`` and ``neutral_point()``
+(from the trace), ``trace()``, ``close()``. Each answer of the program is waited for
+ANSWER_TIMEOUT seconds at most; a hung program fails naming its last screen.
 
 Screen: ``pixel(x, y)``, ``plates()``, ``face_up_cards()``,
 ``face_down_cards()`` (Card with .design 1 to 4), ``count_dots(card)`` with
 ``dot_colour``, ``read_number(rect, colour=BLUE)``, ``icon(name)`` and
 ``icons()`` (name -> Icon with .rect, .centre and .active: drawn from the
 strip's upper row), ``asking()`` (cards shown, Menu active, Show dimmed),
+``green_bounds()``,
 ``mascot_area()`` and ``region(rect)`` for comparing pictures.
 
 Colours are (r, g, b); rectangles (left, top, right, bottom) in screen
 coordinates, right and bottom exclusive.
 """
 import os
+import select
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import plates as plates_module  # noqa: E402
+import trace_lines  # noqa: E402
+from pcx import Picture  # noqa: E402
 
 BLUE = (0, 0, 255)
 RED = (255, 0, 0)
 YELLOW = (255, 255, 0)
 WHITE = (255, 255, 255)
+GREEN = (0, 255, 0)
 BLACK = (0, 0, 0)
 
 CARD_W, CARD_H = 96, 128
@@ -58,50 +64,6 @@ CARD_W, CARD_H = 96, 128
 # width the bar shows of each.
 ICON_COLUMNS = {"Help": (0, 51), "Hear": (51, 61), "Show": (112, 61), "Next": (173, 61),
                 "Menu": (233, 41), "Answer": (275, 61)}
-
-
-class Picture:
-    """A PCX picture of the data folder: width, height, rgb(x, y) and
-    opaque(x, y) (every pixel but those of the top-left pixel's value, the
-    rule the program's loader masks by)."""
-
-    def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        bits, planes = data[3], data[65]
-        x0, y0 = data[4] | data[5] << 8, data[6] | data[7] << 8
-        x1, y1 = data[8] | data[9] << 8, data[10] | data[11] << 8
-        row_bytes = data[66] | data[67] << 8
-        self.width, self.height = x1 - x0 + 1, y1 - y0 + 1
-        line = row_bytes * planes
-        raw, pos = bytearray(), 128
-        while len(raw) < line * self.height and pos < len(data):
-            b = data[pos]
-            pos += 1
-            if b >= 0xC0:
-                raw += bytes([data[pos]]) * (b & 0x3F)
-                pos += 1
-            else:
-                raw.append(b)
-        self.index = []
-        for y in range(self.height):
-            row = raw[y * line:(y + 1) * line]
-            if bits == 8:
-                self.index.append(list(row[:self.width]))
-            else:
-                self.index.append([(row[x >> 3] >> (7 - (x & 7))) & 1 for x in range(self.width)])
-        if bits == 8:
-            pal = data[-768:]
-            self.palette = [tuple(pal[3 * i:3 * i + 3]) for i in range(256)]
-        else:
-            self.palette = [tuple(data[16 + 3 * i:19 + 3 * i]) for i in range(16)]
-        self.key = self.index[0][0]
-
-    def rgb(self, x, y):
-        return self.palette[self.index[y][x]]
-
-    def opaque(self, x, y):
-        return self.index[y][x] != self.key
 
 
 class Template:
@@ -141,24 +103,18 @@ class Template:
     def find(self, screen, area=None):
         """Top-left corners of every place the template shows, top to bottom."""
         left, top, right, bottom = area or (0, 0, screen.width, screen.height)
-        found = []
         row_len = 3 * screen.width
-        for y in range(max(top + self.needle_y, self.needle_y),
-                       min(bottom, screen.height) - (self.height - self.needle_y) + 1):
-            row = screen.rgb[y * row_len:(y + 1) * row_len]
-            start = 0
-            while True:
-                i = row.find(self.needle, start)
-                if i < 0:
-                    break
-                start = i + 1
-                if i % 3:
-                    continue
-                x = i // 3 - self.needle_x
-                if x < left or x + self.width > right:
-                    continue
-                if self.matches(screen, x, y - self.needle_y):
-                    found.append((x, y - self.needle_y))
+        first = max(top, 0) + self.needle_y
+        end = (min(bottom, screen.height) - self.height + self.needle_y + 1) * row_len
+        found = []
+        i = screen.rgb.find(self.needle, first * row_len, end)
+        while i >= 0:
+            y, offset = divmod(i, row_len)
+            x = offset // 3 - self.needle_x
+            if offset % 3 == 0 and x >= left and x + self.width <= right \
+                    and self.matches(screen, x, y - self.needle_y):
+                found.append((x, y - self.needle_y))
+            i = screen.rgb.find(self.needle, i + 1, end)
         return found
 
 
@@ -210,13 +166,15 @@ class Icon:
 
 
 class Screen:
-    """One screenshot (binary PPM) of the 640 by 480 screen."""
+    """One screenshot (binary PPM) of the 640 by 480 screen; client is the
+    main window's client area, where the plates and the icons are sought."""
 
-    def __init__(self, path, pictures):
+    def __init__(self, path, pictures, client=None):
         self.width, self.height, rgb = plates_module.read_ppm(path)
         self.rgb = bytes(rgb)
         self.path = path
         self.pictures = pictures
+        self.client = client or (0, 0, self.width, self.height)
 
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
@@ -228,7 +186,7 @@ class Screen:
         return b"".join(self.rgb[y * row + 3 * left:y * row + 3 * right] for y in range(top, bottom))
 
     def plates(self):
-        return plates_module.find_plates(self.width, self.height, self.rgb, [65, 68, 575, 450])
+        return plates_module.find_plates(self.width, self.height, self.rgb, self.client)
 
     def face_up_cards(self):
         """Every card face shown, top to bottom, then left to right."""
@@ -290,12 +248,20 @@ class Screen:
             value = 10 * value + digit[0]
         return value
 
+    def green_bounds(self):
+        """The bounds of the green within the client area (the score screen's), or None."""
+        green = self.ink(self.client, GREEN)
+        if not green:
+            return None
+        xs, ys = [x for x, _ in green], [y for _, y in green]
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
     def icons(self):
         """The icons shown: name -> Icon."""
         shown = {}
         for name, (active, dimmed) in self.pictures.icons.items():
             for t, is_active in ((active, True), (dimmed, False)):
-                for x, y in t.find(self, (0, 380, self.width, self.height)):
+                for x, y in t.find(self, self.client):
                     shown[name] = Icon(name, x, y, t.width, is_active)
         return shown
 
@@ -309,11 +275,16 @@ class Screen:
             and "Show" in icons and not icons["Show"].active
 
 
+# Seconds the program has to answer one line: a hung program fails in
+# seconds, not at the test's time limit.
+ANSWER_TIMEOUT = float(os.environ.get("NUMBROOK_ANSWER_TIMEOUT", "20"))
+
+
 class Program:
     """The headless program with its script on a pipe; a context manager
     that waits for its end (closing the script) on leaving."""
 
-    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None):
+    def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None, print_dir=""):
         os.makedirs(work_dir, exist_ok=True)
         self.work, self.name = work_dir, name
         self.windows = windows_dir or os.path.join(work_dir, "windows")
@@ -321,14 +292,19 @@ class Program:
         self.trace_path = os.path.join(work_dir, name + ".trace")
         self.err_path = os.path.join(work_dir, name + ".err")
         self.pictures = Pictures(data_dir)
+        # the "PDF file" printer's folder; None: the machine's own printers
+        print_dir = os.path.join(work_dir, "printed") if print_dir == "" else print_dir
+        printing = ["--print-dir", print_dir] if print_dir else []
         self.shots = 0
+        self.last_shot = None
         self.status = None
+        self._client = None
+        self._answers = b""
+        self._discarded = None
         self.proc = subprocess.Popen(
             [numbrook, "--headless", "--script", "-", "--trace", self.trace_path,
-             "--windows-dir", self.windows, "--print-dir", os.path.join(work_dir, "printed"),
-             "--data-dir", data_dir, *extra_args],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"),
-            text=True, bufsize=1)
+             "--windows-dir", self.windows, *printing, "--data-dir", data_dir, *extra_args],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(self.err_path, "w"))
 
     def __enter__(self):
         return self
@@ -339,13 +315,28 @@ class Program:
     def send(self, line):
         """One script line; returns once the program has taken it."""
         try:
-            self.proc.stdin.write(line + "\n")
+            self.proc.stdin.write(line.encode() + b"\n")
             self.proc.stdin.flush()
         except BrokenPipeError:
             raise AssertionError(f"the program ended before '{line}': {self._err()}")
-        answer = self.proc.stdout.readline().strip()
+        answer = self._read_answer(line)
         if answer != "ok":
             raise AssertionError(f"'{line}' answered '{answer}': {self._err()}")
+
+    def _read_answer(self, line):
+        """The program's next line of output, waited for ANSWER_TIMEOUT at most."""
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self._answers:
+            if not select.select([fd], [], [], ANSWER_TIMEOUT)[0]:
+                self.proc.kill()
+                raise AssertionError(f"no answer to '{line}' in {ANSWER_TIMEOUT:g} s; "
+                                     f"the last screen {self.last_shot}: {self._err()}")
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                break
+            self._answers += chunk
+        answer, _, self._answers = self._answers.partition(b"\n")
+        return answer.decode().strip()
 
     def _err(self):
         with open(self.err_path) as f:
@@ -368,13 +359,45 @@ class Program:
         self.shots += 1
         path = os.path.join(self.work, f"{self.name}-{self.shots:03d}-{label}.ppm")
         self.send(f"shot {path}")
-        return Screen(path, self.pictures)
+        self.last_shot = path
+        self._discard()
+        return Screen(path, self.pictures, self.client_area())
+
+    def _discard(self):
+        """Removes the screen until() passed over, once a newer one names the
+        program's state."""
+        if self._discarded:
+            os.remove(self._discarded)
+            self._discarded = None
 
     def keep(self, label):
         """A PNG screenshot to be looked at by a person."""
         path = os.path.join(self.work, f"{self.name}-{label}.png")
         self.send(f"shot {path}")
+        self.last_shot = path
+        self._discard()
         return path
+
+    def client_area(self):
+        """The main window's client area, as the trace gives it."""
+        if self._client is None:
+            for line in self.trace():
+                if ' window "Main Window" ' in line:
+                    self._client = tuple(int(v) for v in line.split()[-4:])
+                    break
+            else:
+                return None
+        return self._client
+
+    def centre(self):
+        """The centre of the main window's client area, where the score box shows."""
+        left, top, right, bottom = self.client_area()
+        return ((left + right) // 2, (top + bottom) // 2)
+
+    def neutral_point(self):
+        """A corner of the page, away from every plate."""
+        left, top = self.client_area()[:2]
+        return (left + 5, top + 4)
 
     def until(self, test, what, step=250, limit=120000):
         """Lets time pass step by step until test(screen) holds; the screen."""
@@ -382,11 +405,12 @@ class Program:
         while True:
             screen = self.look()
             if test(screen):
-                os.remove(screen.path) if self.shots > 3 else None
+                if self.shots > 3:
+                    self._discarded = screen.path
                 return screen
             if waited >= limit:
                 raise AssertionError(f"no {what} after {limit} ms ({screen.path})")
-            os.remove(screen.path)
+            self._discarded = screen.path
             self.wait(step)
             waited += step
 
@@ -396,28 +420,30 @@ class Program:
 
     def choose_plate(self, k):
         """Clicks plate k (1 from the top) of the menu now shown."""
-        neutral = (70, 72)  # a corner of the page, away from every plate
-        self.move(neutral)
+        self.move(self.neutral_point())
         screen = self.until(lambda s: len(s.plates()) >= k, f"menu with {k} plates")
         cx, cy = screen.plates()[k - 1][:2]
         self.click((cx, cy))
 
     def trace(self):
-        with open(self.trace_path) as f:
-            return [line.rstrip("\n") for line in f]
+        """The trace so far; none before the program has opened it."""
+        return trace_lines.read(self.trace_path) if os.path.exists(self.trace_path) else []
 
     def press_in_dialog(self, dialog, control_id):
         """Clicks control control_id of the last opening of dialog, where the trace says it is drawn."""
         self.wait(1)
-        at, inside = None, False
-        for line in self.trace():
-            words = line.split()
-            if len(words) > 2 and words[1] == "dialog":
-                inside = words[2] == f'"{dialog}"'
-            elif len(words) > 7 and words[1] == "dialog-item" and inside and words[2] == str(control_id):
-                at = ((int(words[4]) + int(words[6])) // 2, (int(words[5]) + int(words[7])) // 2)
-        assert at, f"no control {control_id} of {dialog} in the trace"
-        self.click(at)
+        opened = [d for d in trace_lines.dialogs(self.trace()) if d.name == dialog]
+        rects = [item.rect for item in opened[-1].items if item.id == control_id] if opened else []
+        assert rects, f"no control {control_id} of {dialog} in the trace"
+        left, top, right, bottom = rects[-1]
+        self.click(((left + right) // 2, (top + bottom) // 2))
+
+    def first_name(self):
+        """A point on the first line of the name list last drawn, from the trace."""
+        lists = [d for d in trace_lines.dialogs(self.trace()) if d.name == "NAME_DLOG"]
+        rows = [item.rect for item in lists[-1].items if item.id == 101] if lists else []
+        assert rows, "no name list in the trace"
+        return (rows[-1][0] + 30, rows[-1][1] + 9)
 
     def close(self):
         self.send("close")
@@ -430,5 +456,10 @@ class Program:
             self.proc.stdin.close()
         except BrokenPipeError:
             pass
-        self.status = self.proc.wait(timeout=60)
+        try:
+            self.status = self.proc.wait(timeout=ANSWER_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise AssertionError(f"the program did not end in {ANSWER_TIMEOUT:g} s after its script; "
+                                 f"the last screen {self.last_shot}: {self._err()}")
         return self.status

@@ -4,6 +4,7 @@ set -euo pipefail
 NUMBROOK="$1"
 DATA="$2"
 WORK="$3"
+app="" # a program the test started in the background, ended with it
 rm -rf "$WORK"
 mkdir -p "$WORK/windows" "$DATA"
 
@@ -56,7 +57,8 @@ start_xvfb() {
     # the server writes its display number once it takes connections
     for _ in $(seq 400); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
     [[ -s "$WORK/display" ]] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
 }
 
 # find_window: sets wid to the program's window (pid in $app) once it is

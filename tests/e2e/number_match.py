@@ -99,7 +99,7 @@ def leave_by_menu(p, label):
         except AssertionError:
             pass  # clicked while the program paused: again
     p.keep(label)
-    p.click((320, 240))
+    p.click(p.centre())
     p.until(lambda s: len(s.plates()) == 5, "the Number Match menu")
 
 

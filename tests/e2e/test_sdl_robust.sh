@@ -10,7 +10,11 @@ done
 PLATES="$(dirname "$0")/plates.py"
 
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+stop_all() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+}
+trap stop_all EXIT
 
 # start_x: a new X server; sets DISPLAY and XVFB
 start_x() {
@@ -19,7 +23,8 @@ start_x() {
     XVFB=$!
     pids+=("$XVFB")
     for _ in $(seq 200); do [[ -s "$WORK/display" ]] && break; sleep 0.05; done
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
     exec 5>&-
 }
 
@@ -88,7 +93,6 @@ click_plate() {
 }
 
 start_x
-passed=0
 
 # File > Exit, 50 times, with every core of four kept busy and no sound device
 busy=()
@@ -120,7 +124,6 @@ for round in $(seq "${EXIT_ROUNDS:-10}"); do
     done
 done
 kill "${busy[@]}" 2>/dev/null || true
-passed=$((passed + 1))
 echo "File > Exit 50 times on a busy machine: exit code 0 each time"
 
 # SIGTERM at the name list, in a menu and in a game
@@ -154,7 +157,6 @@ click_plate "$WID" 3 # Odd 'n Even
 wait_trace term-game 'NBKBRD1.PCX'
 sleep 1
 term_ends term-game "in a game"
-passed=$((passed + 1))
 
 # The X server killed under the program
 start_app lost
@@ -163,7 +165,6 @@ kill -KILL "$XVFB"
 ended_within "$APP" 1000
 echo "the X server killed: the program ended after $TOOK ms with code $STATUS"
 [[ "$STATUS" != 0 ]] || fail "a lost display ended the program with 0"
-passed=$((passed + 1))
 
 # An unreachable display, then a start that works
 start_x
@@ -185,5 +186,4 @@ grep -q 'already running' "$WORK/later.trace" && fail "the later start found the
 kill -TERM "$APP"
 ended_within "$APP" 1000
 [[ "$STATUS" == 0 ]] || fail "the later start ended with $STATUS"
-passed=$((passed + 1))
-echo "$passed passed, 0 failed"
+echo "1 passed, 0 failed"

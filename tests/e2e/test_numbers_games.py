@@ -1,31 +1,20 @@
-#!/usr/bin/env python3
 """Numbers to Objects and Objects to Numbers played by mouse, each answer
-found from the screen: the dots on the cards counted, the digits read.
-
-Usage: numbers_games.py NUMBROOK DATA_DIR WORK_DIR
-"""
+found from the screen: the dots on the cards counted, the digits read. The
+games are played once for the module, on a students' file of two; the tests
+look at what they left."""
 import os
 import shutil
 import struct
-import sys
+from collections import namedtuple
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import game  # noqa: E402
+import pytest
 
-NUMBROOK, DATA, WORK = sys.argv[1:4]
+import game
+
 RECORD = 192
 RESULTS = 64
-passed = 0
-
-
-def fail(message):
-    print("FAIL:", message, file=sys.stderr)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
+ACTIVITIES = [pytest.param(1, id="numbers-to-objects"), pytest.param(2, id="objects-to-numbers")]
+Where = namedtuple("Where", "numbrook data work")
 
 
 def students_file(windows):
@@ -52,18 +41,18 @@ def read_students(windows):
 
 def expect_only_pair_changed(before, after, record, activity, correct, tried):
     at = RECORD * record + RESULTS + 2 * (activity - 1)
-    check(after[at:at + 2] == bytes((correct, tried)),
-          f"record {record}, activity {activity}: stored {tuple(after[at:at + 2])}, expected {(correct, tried)}")
-    check(after[:at] == before[:at] and after[at + 2:] == before[at + 2:], "other bytes of the file changed")
+    assert after[at:at + 2] == bytes((correct, tried)), \
+        f"record {record}, activity {activity}: stored {tuple(after[at:at + 2])}, expected {(correct, tried)}"
+    assert after[:at] == before[:at] and after[at + 2:] == before[at + 2:], "other bytes of the file changed"
 
 
 class Player:
     """One run of the program, from the name list to the activity menu."""
 
-    def __init__(self, name, windows, as_student):
+    def __init__(self, where, name, windows, as_student):
         # each run on a seed of its own, the same every time
         seed = sum(ord(c) * (i + 1) for i, c in enumerate(name))
-        self.p = game.Program(NUMBROOK, DATA, WORK, name, ("--seed", str(seed)), windows_dir=windows)
+        self.p = game.Program(*where, name, ("--seed", str(seed)), windows_dir=windows)
         self.p.wait(2500)  # the splash page
         self.p.key("RETURN" if as_student else "ESCAPE")  # the first name of the list, or none
 
@@ -77,15 +66,15 @@ class Player:
         s = self.p.until(lambda s: s.asking() and len(s.face_up_cards()) == 4, "problem")
         cards = s.face_up_cards()
         target, answers = cards[0], sorted(cards[1:], key=lambda c: c.rect[0])
-        check(target.rect[1] < answers[0].rect[1], "the target stands above the answer cards")
+        assert target.rect[1] < answers[0].rect[1], "the target stands above the answer cards"
         if activity == 1:
             wanted = s.read_number(target)
             values = [s.count_dots(c) for c in answers]
         else:
             wanted = s.count_dots(target)
             values = [s.read_number(c) for c in answers]
-        check(wanted in range(1, 10), f"target {wanted} ({s.path})")
-        check(len(set(values)) == 3 and wanted in values, f"cards {values} for {wanted} ({s.path})")
+        assert wanted in range(1, 10), f"target {wanted} ({s.path})"
+        assert len(set(values)) == 3 and wanted in values, f"cards {values} for {wanted} ({s.path})"
         return s, wanted, answers, values
 
     def move_on(self, last):
@@ -101,32 +90,30 @@ class Player:
         s = self.p.until(ready, "Next or Menu")
         self.p.click(s.icon("Menu" if last else "Next").centre)
         for _ in range(40):
-            if not last or self.p.look().ink((65, 68, 575, 450), (0, 255, 0)):
+            if not last or self.p.look().green_bounds():
                 return
             self.p.wait(250)
             self.p.click(s.icon("Menu").centre)
 
     def score_box(self):
         """Waits for the score box; its pixels."""
-        s = self.p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "score box")
-        green = s.ink((65, 68, 575, 450), (0, 255, 0))
-        box = (min(x for x, _ in green), min(y for _, y in green),
-               max(x for x, _ in green) + 1, max(y for _, y in green) + 1)
+        s = self.p.until(lambda s: s.green_bounds(), "score box")
+        box = s.green_bounds()
         return s, box, s.region(box)
 
     def leave(self):
         """From the score box back through the menus, then Quit."""
-        self.p.click((320, 240))
+        self.p.click(self.p.centre())
         self.p.choose_plate(5)  # Choose Another Activity
         self.p.choose_plate(3)  # Return to Main Menu
         self.p.choose_plate(6)  # Quit
         status = self.p.finish()
-        check(status == 0, f"exit code {status}")
-        check(self.p.trace()[-2].endswith("live dcs 0 objects 0"), "contexts or objects left at the end")
+        assert status == 0, f"exit code {status}"
+        assert self.p.trace()[-2].endswith("live dcs 0 objects 0"), "contexts or objects left at the end"
 
 
-def play_right(activity, windows, as_student, keep):
-    pl = Player(f"right{activity}{'s' if as_student else 'g'}", windows, as_student)
+def play_right(where, activity, windows, as_student, keep):
+    pl = Player(where, f"right{activity}{'s' if as_student else 'g'}", windows, as_student)
     pl.open_activity(activity)
     asked = []
     for k in range(9):
@@ -136,7 +123,7 @@ def play_right(activity, windows, as_student, keep):
         asked.append(wanted)
         pl.p.click(answers[values.index(wanted)].centre)
         pl.move_on(k == 8)
-    check(sorted(asked) == list(range(1, 10)), f"asked {asked}")
+    assert sorted(asked) == list(range(1, 10)), f"asked {asked}"
     s, box, pixels = pl.score_box()
     if keep:
         pl.p.keep(f"score-9-of-9-activity{activity}")
@@ -144,9 +131,9 @@ def play_right(activity, windows, as_student, keep):
     return pl.p, pixels
 
 
-def play_wrong(activity, windows):
+def play_wrong(where, activity, windows):
     """Every answer wrong; Show on the even problems, Answer on the others."""
-    pl = Player(f"wrong{activity}", windows, True)
+    pl = Player(where, f"wrong{activity}", windows, True)
     pl.open_activity(activity)
     for k in range(9):
         s, wanted, answers, values = pl.problem(activity)
@@ -160,31 +147,31 @@ def play_wrong(activity, windows):
             half = pl.p.until(lambda s: s.count_dots(answers[right] if activity == 1 else s.face_up_cards()[0],
                                                      game.RED) >= (wanted + 1) // 2, "the count halfway", step=100)
             pl.p.keep(f"counting-halfway-activity{activity}")
-            check(half.icon("Next") is not None and not half.icon("Next").active, "Next offered during the count")
+            assert half.icon("Next") is not None and not half.icon("Next").active, "Next offered during the count"
         s = pl.p.until(lambda s: len(s.face_down_cards()) == 2 and s.icon("Menu").active, "cards turned over")
         if k == 0:
             pl.p.keep(f"turned-over-activity{activity}-{'show' if show else 'answer'}")
         down = [c.rect for c in s.face_down_cards()]
-        check(sorted(down) == sorted(answers[i].rect for i in range(3) if i != right),
-              f"problem {k}: the wrong cards face down ({s.path})")
+        assert sorted(down) == sorted(answers[i].rect for i in range(3) if i != right), \
+            f"problem {k}: the wrong cards face down ({s.path})"
         up = [c for c in s.face_up_cards() if c.rect == answers[right].rect]
-        check(len(up) == 1, f"problem {k}: the right card stays face up")
+        assert len(up) == 1, f"problem {k}: the right card stays face up"
         shown = s.count_dots(up[0], game.RED if show else game.BLUE) if activity == 1 else s.read_number(up[0])
         if activity == 1 and show:
-            check(shown == wanted, f"problem {k}: the right card's {wanted} dots counted in red, {shown} seen")
+            assert shown == wanted, f"problem {k}: the right card's {wanted} dots counted in red, {shown} seen"
         else:
-            check(shown == wanted, f"problem {k}: the right card shows {wanted}, {shown} seen")
+            assert shown == wanted, f"problem {k}: the right card shows {wanted}, {shown} seen"
         if show:
             l, t, r, b = answers[right].rect
-            check(all(s.pixel(x, t - 2) == game.WHITE for x in range(l, r)), "the right card framed in white")
+            assert all(s.pixel(x, t - 2) == game.WHITE for x in range(l, r)), "the right card framed in white"
         pl.move_on(k == 8)
     s, box, pixels = pl.score_box()
     pl.leave()
-    return pixels
+    return pl.p, pixels
 
 
-def play_menu_first(activity, windows, as_student):
-    pl = Player(f"menu{activity}{'s' if as_student else 'g'}", windows, as_student)
+def play_menu_first(where, activity, windows, as_student):
+    pl = Player(where, f"menu{activity}{'s' if as_student else 'g'}", windows, as_student)
     pl.open_activity(activity)
     s, wanted, answers, values = pl.problem(activity)
     pl.p.click(s.icon("Menu").centre)
@@ -194,9 +181,9 @@ def play_menu_first(activity, windows, as_student):
     return pixels
 
 
-def sound_length(name):
+def sound_length(data_dir, name):
     """The length in milliseconds of a file of the sound folder, from its header."""
-    folder = os.path.join(DATA, "NBKWAV")
+    folder = os.path.join(data_dir, "NBKWAV")
     match = [f for f in os.listdir(folder) if f.lower() == name.lower()]
     with open(os.path.join(folder, match[0]), "rb") as f:
         data = f.read()
@@ -211,7 +198,7 @@ def sound_length(name):
     return size // align * 1000 // rate
 
 
-def expect_sounds_play_to_their_end(trace):
+def expect_sounds_play_to_their_end(data_dir, trace):
     """Every sound of a game ends after its own length, before the next starts;
     only the theme, stopped when a game begins, is cut short."""
     events = [(int(t), kind, name) for t, kind, name in
@@ -220,103 +207,110 @@ def expect_sounds_play_to_their_end(trace):
     for (t, kind, name), nxt in zip(events, events[1:] + [None]):
         if kind != "sound-start" or name.lower().endswith("theme.wav"):
             continue
-        check(nxt is not None and nxt[1:] == ("sound-end", name), f"{name} at {t} is followed by {nxt}")
-        length = sound_length(name.split("\\")[-1])
-        check(abs(nxt[0] - t - length) <= 3, f"{name} played {nxt[0] - t} ms of its {length}")
+        assert nxt is not None and nxt[1:] == ("sound-end", name), f"{name} at {t} is followed by {nxt}"
+        length = sound_length(data_dir, name.split("\\")[-1])
+        assert abs(nxt[0] - t - length) <= 3, f"{name} played {nxt[0] - t} ms of its {length}"
         voices += 1
-    check(voices > 0, "nothing was spoken")
+    assert voices > 0, "nothing was spoken"
 
 
-def expect_mouth_moves_while_speaking(windows):
+def expect_mouth_moves_while_speaking(where, windows):
     """Screens every 20 ms from the first prompt's start: the mouth shows a new
     frame at least every 120 ms while the prompt plays, and once it has ended
     (and the cards are drawn) nothing moves until the mascot's first idle step."""
-    pl = Player("mouth", windows, False)
+    pl = Player(where, "mouth", windows, False)
     pl.open_activity(1)
     pictures = []
     for k in range(200):
         pictures.append(pl.p.look("mouth").rgb)
-        os.remove(os.path.join(WORK, f"mouth-{pl.p.shots:03d}-mouth.ppm"))
+        os.remove(pl.p.last_shot)
         pl.p.wait(20)
     trace = pl.p.trace()
     start = [int(l.split()[0]) for l in trace if l.endswith("sound-start NBKWAV\\NB21101.WAV")][0]
     end = [int(l.split()[0]) for l in trace if l.endswith("sound-end NBKWAV\\NB21101.WAV")][0]
     changes = [start + 20 * k for k in range(1, len(pictures)) if pictures[k] != pictures[k - 1]]
     speaking = [t for t in changes if t < end]
-    check(len(speaking) >= (end - start) // 120, f"{len(speaking)} mouth frames in {end - start} ms")
+    assert len(speaking) >= (end - start) // 120, f"{len(speaking)} mouth frames in {end - start} ms"
     gaps = [b - a for a, b in zip([start] + speaking, speaking + [end])]
-    check(max(gaps) <= 120, f"the mouth stood still for {max(gaps)} ms while speaking")
-    check(min(gaps[1:-1]) >= 80, f"mouth frames {min(gaps[1:-1])} ms apart")
+    assert max(gaps) <= 120, f"the mouth stood still for {max(gaps)} ms while speaking"
+    assert min(gaps[1:-1]) >= 80, f"mouth frames {min(gaps[1:-1])} ms apart"
     after = [t for t in changes if end + 20 < t <= end + 900]
-    check(not after, f"the mouth moved at {after} after the prompt ended at {end}")
+    assert not after, f"the mouth moved at {after} after the prompt ended at {end}"
     pl.p.click(pl.p.look().icon("Menu").centre)
     pl.score_box()
     pl.leave()
 
 
-def main():
-    global passed
-    shutil.rmtree(WORK, ignore_errors=True)
-    windows = os.path.join(WORK, "windows")
-    before = write_students(windows)
-
-    # a whole game of each activity answered right, by Ann (record 1)
-    right_run, right_box = play_right(1, windows, True, keep=True)
-    after = read_students(windows)
-    expect_only_pair_changed(before, after, 1, 1, 9, 9)
-    before = after
-    play_right(2, windows, True, keep=True)
-    after = read_students(windows)
-    expect_only_pair_changed(before, after, 1, 2, 9, 9)
-    passed += 2
-
-    # the voice: every sound to its end, the mouth at a talking pace
-    expect_sounds_play_to_their_end(right_run.trace())
-    expect_mouth_moves_while_speaking(windows)
-    passed += 1
-
-    # every answer wrong, shown or answered: none right of nine
-    before = after
-    wrong_box = play_wrong(2, windows)
-    after = read_students(windows)
-    expect_only_pair_changed(before, after, 1, 2, 0, 9)
-    play_wrong(1, windows)
-    before, after = after, read_students(windows)
-    expect_only_pair_changed(before, after, 1, 1, 0, 9)
-    # the counts and the wrong answer's effect, each to its end too
-    for name in ("wrong1", "wrong2"):
-        with open(os.path.join(WORK, name + ".trace")) as f:
-            trace = [line.rstrip("\n") for line in f]
-        expect_sounds_play_to_their_end(trace)
-        check(any(l.endswith("sound-start NBKWAV\\Wrong.wav") for l in trace), "no effect for a wrong answer")
-        # the mascot of the game counts: yellow from 2701, blue from 2801, one up each time
-        first = 2701 if name == "wrong1" else 2801
-        counts = [int(l.split("\\")[-1].split(".")[0]) for l in trace
-                  if " sound-start NBKWAV\\" in l and l.split("\\")[-1][:4].isdigit()]
-        check(len([c for c in counts if c == first]) == 5, f"{name}: five counts begun ({counts})")
-        check(all(c == first or c == prev + 1 for prev, c in zip(counts, counts[1:])) and counts[0] == first,
-              f"{name}: counted {counts}")
-    passed += 1
-
-    # Menu at the first problem stores 0 of 0 over the earlier pair; the box
-    # says what it says below half right
-    write_students(windows)
-    before = read_students(windows)
-    menu_box = play_menu_first(1, windows, True)
-    after = read_students(windows)
-    expect_only_pair_changed(before, after, 1, 1, 0, 0)
-    check(menu_box == wrong_box, "0 of 0 and 0 of 9 give the same box")
-    check(menu_box != right_box, "0 of 0 and 9 of 9 give different boxes")
-    passed += 1
-
-    # the guest's games leave the file as it was
-    before = read_students(windows)
-    play_menu_first(2, windows, False)
-    play_right(1, windows, False, keep=False)
-    check(read_students(windows) == before, "the guest's game changed the file")
-    passed += 1
-    print(f"{passed} passed, 0 failed")
+Games = namedtuple("Games", "files right right_boxes wrong wrong_boxes menu_box guest_files")
 
 
-if __name__ == "__main__":
-    main()
+@pytest.fixture(scope="module")
+def games(numbrook, data_dir, request):
+    """Ann (record 1, first in the sorted list) plays a game of each activity
+    right, then each wrong; after a new file she leaves at the first problem;
+    then the guest plays. The students' file after each game, the runs and
+    their score boxes."""
+    work = os.path.join(request.config.getoption("--work-dir"), "numbers-games")
+    shutil.rmtree(work, ignore_errors=True)
+    where = Where(numbrook, data_dir, work)
+    windows = os.path.join(work, "windows")
+    files = [write_students(windows)]
+    right, right_boxes, wrong, wrong_boxes = {}, {}, {}, {}
+    for activity in (1, 2):
+        right[activity], right_boxes[activity] = play_right(where, activity, windows, True, keep=True)
+        files.append(read_students(windows))
+    for activity in (2, 1):
+        wrong[activity], wrong_boxes[activity] = play_wrong(where, activity, windows)
+        files.append(read_students(windows))
+    files.append(write_students(windows))
+    menu_box = play_menu_first(where, 1, windows, True)
+    files.append(read_students(windows))
+    play_menu_first(where, 2, windows, False)
+    play_right(where, 1, windows, False, keep=False)
+    return Games(files, right, right_boxes, wrong, wrong_boxes, menu_box, read_students(windows))
+
+
+@pytest.mark.parametrize("activity", ACTIVITIES)
+def test_a_right_game_stores_9_of_9(games, activity):
+    expect_only_pair_changed(games.files[activity - 1], games.files[activity], 1, activity, 9, 9)
+
+
+@pytest.mark.parametrize("activity", ACTIVITIES)
+def test_every_sound_plays_to_its_end(games, data_dir, activity):
+    expect_sounds_play_to_their_end(data_dir, games.right[activity].trace())
+
+
+def test_the_mouth_moves_while_speaking(numbrook, data_dir, work_dir):
+    expect_mouth_moves_while_speaking(Where(numbrook, data_dir, work_dir), os.path.join(work_dir, "windows"))
+
+
+@pytest.mark.parametrize("activity", ACTIVITIES)
+def test_a_wrong_game_stores_0_of_9(games, activity):
+    at = {2: 3, 1: 4}[activity]  # the file after the wrong game of activity
+    expect_only_pair_changed(games.files[at - 1], games.files[at], 1, activity, 0, 9)
+
+
+@pytest.mark.parametrize("activity", ACTIVITIES)
+def test_a_wrong_game_counts_to_its_end(games, data_dir, activity):
+    """The counts and the wrong answer's effect, each to its end; the mascot
+    of the game counts: yellow from 2701, blue from 2801, one up each time."""
+    trace = games.wrong[activity].trace()
+    expect_sounds_play_to_their_end(data_dir, trace)
+    assert any(line.endswith("sound-start NBKWAV\\Wrong.wav") for line in trace), "no effect for a wrong answer"
+    first = 2701 if activity == 1 else 2801
+    counts = [int(line.split("\\")[-1].split(".")[0]) for line in trace
+              if " sound-start NBKWAV\\" in line and line.split("\\")[-1][:4].isdigit()]
+    assert len([c for c in counts if c == first]) == 5, f"five counts begun ({counts})"
+    assert counts[0] == first and all(c == first or c == prev + 1 for prev, c in zip(counts, counts[1:])), \
+        f"counted {counts}"
+
+
+def test_menu_at_the_first_problem_stores_0_of_0(games):
+    """0 of 0 over the earlier pair; the box says what it says below half right."""
+    expect_only_pair_changed(games.files[5], games.files[6], 1, 1, 0, 0)
+    assert games.menu_box == games.wrong_boxes[2], "0 of 0 and 0 of 9 give the same box"
+    assert games.menu_box != games.right_boxes[1], "0 of 0 and 9 of 9 give different boxes"
+
+
+def test_the_guests_games_leave_the_file_as_it_was(games):
+    assert games.guest_files == games.files[6], "the guest's game changed the file"
