@@ -1,9 +1,13 @@
 """Starts that must end soon and say why: scripts that are endless, too long
 a line or a folder; a display that accepts and never answers; no home
 folder to keep the students' file in."""
+import fcntl
 import os
 import shutil
+import signal
+import socket
 import subprocess
+import threading
 import time
 
 import pytest
@@ -77,3 +81,69 @@ def test_a_folder_as_script_is_refused():
     run = Run(headless(work, work))
     assert run.code == 2
     assert run.err == f"numbrook: cannot read the script '{work}': it is a folder\n"
+
+
+def lock_is_free(windows):
+    with open(os.path.join(windows, "numbrook.lock"), "w") as f:
+        try:
+            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
+
+@pytest.fixture
+def silent_display():
+    """An X display that takes connections and never says a word: the
+    environment of a start on it."""
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    for number in range(4000 + os.getpid() % 1000, 6000):
+        try:
+            listener.bind(f"\0/tmp/.X11-unix/X{number}")
+            break
+        except OSError:
+            continue
+    listener.listen(8)
+    accepted = []
+    stop = threading.Event()
+
+    def take():
+        listener.settimeout(0.1)
+        while not stop.is_set():
+            try:
+                accepted.append(listener.accept()[0])
+            except socket.timeout:
+                pass
+
+    taker = threading.Thread(target=take)
+    taker.start()
+    env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY")}
+    env["DISPLAY"] = f":{number}"
+    yield env
+    stop.set()
+    taker.join()
+    for c in accepted:
+        c.close()
+    listener.close()
+
+
+def window_args(work):
+    return ["--windows-dir", os.path.join(work, "windows"), "--data-dir", DATA]
+
+
+@pytest.mark.parametrize("sig", [signal.SIGTERM, signal.SIGINT])
+def test_a_signal_ends_a_start_on_a_display_that_never_answers(silent_display, sig):
+    work = scratch(f"display-{sig.name}")
+    run = Run(window_args(work), env=silent_display, signal_after=(sig, 0.5))
+    assert run.seconds < 1, f"{run.seconds:.2f} s after the signal"
+    assert run.code == -sig, run.err
+    assert lock_is_free(os.path.join(work, "windows"))
+
+
+def test_a_display_that_never_answers_ends_the_start(silent_display):
+    work = scratch("display-silent")
+    run = Run(window_args(work), env=silent_display, timeout=20)
+    assert run.code == 2, run.err
+    assert 9 < run.seconds < 13
+    assert run.err.count("\n") == 1 and run.err.startswith("numbrook: cannot open the display"), run.err
+    assert lock_is_free(os.path.join(work, "windows"))
