@@ -23,6 +23,9 @@ static BOOL gListFrozen;
 static const char kNeedFirstName[] =
     "Please type your first name. The list keeps only the letters of Western European languages; others are "
     "left out.";
+static const char kNeedLastName[] =
+    "Please type your last name. The list keeps only the letters of Western European languages; others are "
+    "left out.";
 static const char kListFull[] = "The list is full. Please delete a name first.";
 static const char kNotSaved[] = "%s %s could not be saved.";
 static const char kNotDeleted[] = "%s's records could not be deleted.";
@@ -359,15 +362,21 @@ BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+// A last name typed in letters the field refused, none of them kept: not
+// saved as no last name.
+static BOOL gLastNameRefused;
+
+BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     char typed[NAME_LENGTH + 1];
     switch (message) {
     case WM_INITDIALOG:
+        gLastNameRefused = FALSE;
         // a record keeps 31 characters of each name; the fields take no more
         SendDlgItemMessage(hDlg, FIRST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
         SendDlgItemMessage(hDlg, LAST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
         return TRUE;
     case WM_COMMAND:
+        if (wParam == LAST_NAME_FIELD && HIWORD(lParam) == EN_REFUSED) gLastNameRefused = TRUE;
         if (wParam == IDOK) {
             GetDlgItemText(hDlg, FIRST_NAME_FIELD, typed, sizeof typed);
             StripBlanksCopy(typed, studentName);
@@ -377,6 +386,12 @@ BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
             if (!studentName[0]) {
                 Say(kNeedFirstName);
                 SetFocus(GetDlgItem(hDlg, FIRST_NAME_FIELD));
+                return TRUE;
+            }
+            if (!lastName[0] && gLastNameRefused) {
+                gLastNameRefused = FALSE;
+                Say(kNeedLastName);
+                SetFocus(GetDlgItem(hDlg, LAST_NAME_FIELD));
                 return TRUE;
             }
             if (DuplicateName(studentName, lastName)) return TRUE;

@@ -537,6 +537,23 @@ TEST_F(NameListTest, LettersTheNamesCannotHoldAreRefusedAsTypedWithABeep) {
     EXPECT_EQ(ReadFile().size(), 0u);
 }
 
+// A Greek last name: every letter refused, so the name cannot be kept whole;
+// nothing is saved until it is typed again.
+TEST_F(NameListTest, ALastNameOfRefusedLettersIsRefusedAsTheFirstNameIs) {
+    Run({[](HWND) { QueueScript(AddLines("Ann", "\xCF\x83\xCE\xBC\xCE\xB9\xCE\xB8")); }, // σμιθ, then OK
+         [](HWND) { QueueScript({"key RETURN"}); },                                      // the message
+         [this](HWND add) {
+             EXPECT_EQ(GetFocus(), GetDlgItem(add, 102));
+             EXPECT_EQ(ReadFile().size(), 0u) << "nothing saved meanwhile";
+             QueueScript({"type Smith", "key RETURN", "key ESCAPE"});
+         }});
+    EXPECT_NE(Trace().find("messagebox \"\" \"Please type your last name. The list keeps only the letters of Western "
+                           "European languages; others are left out.\""),
+              std::string::npos)
+        << Trace();
+    EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Ann", "Smith"}}));
+}
+
 TEST_F(NameListTest, AnAccentedNameIsStoredInWindows1252AndDrawnAsSuch) {
     bool drawnAsText = false, differsFromPlain = false;
     std::string line;

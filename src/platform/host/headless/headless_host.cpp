@@ -91,7 +91,7 @@ public:
                 endWithoutScript();
                 return;
             }
-            if (!got && closeAsked_) {
+            if (!got && closeAsked_ && !dryMeansWait_) {
                 endWithoutScript(); // the program leaves once what it is doing ends
                 continue;
             }
