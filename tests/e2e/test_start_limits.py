@@ -3,6 +3,7 @@ a line or a folder; a display that accepts and never answers; no home
 folder to keep the students' file in."""
 import fcntl
 import os
+import pwd
 import shutil
 import signal
 import socket
@@ -147,3 +148,27 @@ def test_a_display_that_never_answers_ends_the_start(silent_display):
     assert 9 < run.seconds < 13
     assert run.err.count("\n") == 1 and run.err.startswith("numbrook: cannot open the display"), run.err
     assert lock_is_free(os.path.join(work, "windows"))
+
+
+@pytest.mark.parametrize("home", [None, ""])
+def test_without_a_home_folder_the_start_is_refused(home):
+    """No HOME and a user the user database does not know: nothing is made
+    in the folder the program was started from."""
+    work = scratch(f"nohome-{home is None}")
+    os.chmod(work, 0o777)
+    script = os.path.join(work, "close.txt")
+    with open(script, "w") as f:
+        f.write("wait 3000\nkey ESCAPE\nclose\n")
+    env = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME")}
+    if home is not None:
+        env["HOME"] = home
+    if os.geteuid() == 0:
+        unknown = next(uid for uid in range(54321, 60000) if uid not in {p.pw_uid for p in pwd.getpwall()})
+        setuid = lambda: os.setuid(unknown)  # noqa: E731
+    else:
+        pytest.fail("needs root, to start as a user the user database does not know")
+    proc = subprocess.run([NUMBROOK, "--headless", "--script", script, "--data-dir", DATA], cwd=work, env=env,
+                          preexec_fn=setuid, capture_output=True, text=True, timeout=30)
+    assert proc.returncode == 1, proc.stderr
+    assert proc.stderr.startswith("numbrook: there is no home folder to keep the students' file in"), proc.stderr
+    assert os.listdir(work) == ["close.txt"]

@@ -25,11 +25,6 @@ std::string quoted(const std::string &s) { return "\"" + s + "\""; }
 // Windows-1252 text as UTF-8, for file names, titles and the trace.
 std::string utf8Of(const std::string &ansi) { return gdi::utf8Of1252(ansi.data(), ansi.size()); }
 
-std::string homeFolder() {
-    const char *home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
-
 // The user's documents folder as xdg-user-dirs records it, else ~/Documents.
 std::string documentsFolder() {
     const char *env = std::getenv("XDG_DOCUMENTS_DIR");
