@@ -26,6 +26,8 @@ static const char kNeedFirstName[] =
 static const char kNeedLastName[] =
     "Please type your last name. The list keeps only the letters of Western European languages; others are "
     "left out.";
+static const char kNoFileHere[] =
+    "The list of names cannot be kept in this folder: its path is too long. Names cannot be added or deleted.";
 static const char kListFull[] = "The list is full. Please delete a name first.";
 static const char kNotSaved[] = "%s %s could not be saved.";
 static const char kNotDeleted[] = "%s's records could not be deleted.";
@@ -134,9 +136,17 @@ void CreateNameList(HWND hDlg) {
     FreeNameList();
     gListFrozen = FALSE;
     CreateDataFileName(fileName);
-    hf = fileName[0] ? OpenFile(fileName, &of, OF_READ) : HFILE_ERROR;
+    if (!fileName[0]) {
+        // no room for the file's name after the folder: said once, then as a guest only
+        static BOOL told;
+        FreezeList(hDlg);
+        if (!told) Say(kNoFileHere);
+        told = TRUE;
+        return;
+    }
+    hf = OpenFile(fileName, &of, OF_READ);
     if (hf == HFILE_ERROR) {
-        if (fileName[0] && of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
+        if (of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
         else FreezeList(hDlg);
         return;
     }

@@ -554,6 +554,30 @@ TEST_F(NameListTest, ALastNameOfRefusedLettersIsRefusedAsTheFirstNameIs) {
     EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Ann", "Smith"}}));
 }
 
+// A folder whose path leaves no room for the file's name: said once, and the
+// list runs for a guest only.
+TEST_F(NameListTest, AFolderTooLongForTheFileIsSaidOnceAndLeavesTheGuest) {
+    std::string deep = dir + "/" + std::string(200, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    w16::options().windowsDir = deep;
+    bool newNameOn = true, deleteOn = true;
+    Run({[](HWND) { QueueScript({"key RETURN"}); }, // the message
+         [&](HWND dlg) {
+             newNameOn = IsWindowEnabled(GetDlgItem(dlg, 102));
+             deleteOn = IsWindowEnabled(GetDlgItem(dlg, 103));
+             QueueScript({"key RETURN"});
+         }});
+    EXPECT_FALSE(newNameOn);
+    EXPECT_FALSE(deleteOn);
+    ExpectChosen(-1, "", "");
+    Run({[](HWND) { QueueScript({"key ESCAPE"}); }});
+    EXPECT_EQ(Count(Trace(),
+                    "messagebox \"\" \"The list of names cannot be kept in this folder: its path is too long. "
+                    "Names cannot be added or deleted.\""),
+              1u)
+        << Trace();
+}
+
 TEST_F(NameListTest, AnAccentedNameIsStoredInWindows1252AndDrawnAsSuch) {
     bool drawnAsText = false, differsFromPlain = false;
     std::string line;
