@@ -52,6 +52,7 @@ class Run:
         self.megabytes = usage.ru_maxrss / 1024
         self.err = proc.stderr.read().decode(errors="replace")
         proc.returncode = self.code
+        print(f"{' '.join(args[:3])}: exit {self.code} after {self.seconds:.2f} s, {self.megabytes:.0f} MB")
 
 
 def headless(work, script):

@@ -68,7 +68,8 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
         // a new name only: renameat2 with RENAME_NOREPLACE, or a hard link
         // where the file system has no such rename
         int r = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-        if (r != 0 && errno == EINVAL && (r = ::link(temp_.c_str(), path.c_str())) == 0) ::unlink(temp_.c_str());
+        if (r != 0 && (errno == EINVAL || errno == ENOSYS) && (r = ::link(temp_.c_str(), path.c_str())) == 0)
+            ::unlink(temp_.c_str());
         if (r == 0) {
             temp_.clear();
             return true;

@@ -37,12 +37,7 @@ bool leavingAsked() {
 // then taken for none.
 class Server {
 public:
-    Server() {
-        if (leavingAsked()) return;
-        int cancel = 0;
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, &cancel);
-        if (http_) httpSetTimeout(http_, 1, keepWaiting, this);
-    }
+    Server() = default;
     ~Server() {
         if (http_) httpClose(http_);
         if (gaveUp_) trace::line(std::string("print-server-unanswered ") + cupsServer() + ": " + gaveUp_.load());
@@ -50,13 +45,14 @@ public:
     Server(const Server &) = delete;
     Server &operator=(const Server &) = delete;
 
-    // Runs request(http) unless the server has not answered before; false
-    // when it was not run or was given up.
+    // Runs request(http), connecting first when it has not; false when it
+    // was not run or was given up.
     template <class Request> bool ask(Request &&request) {
-        if (!http_ || gaveUp_) return false;
+        if (gaveUp_ || leavingAsked()) return false;
         std::atomic<bool> done = false;
         std::thread worker([&] {
-            request(http_);
+            if (!http_) http_ = connect();
+            if (http_) request(http_.load());
             done = true;
         });
         const Clock::time_point until = Clock::now() + kRequestLimit;
@@ -64,16 +60,25 @@ public:
             std::this_thread::sleep_for(kLookEvery);
             if (!gaveUp_ && leavingAsked()) gaveUp_ = "the program is ending";
             else if (!gaveUp_ && Clock::now() >= until) gaveUp_ = "no answer in time";
-            if (gaveUp_) httpShutdown(http_); // again for a connection the request makes anew
+            if (!gaveUp_) continue;
+            cancel_ = 1;
+            if (http_t *http = http_) httpShutdown(http); // again for a connection the request makes anew
         }
         worker.join();
-        return !gaveUp_;
+        return http_ && !gaveUp_;
     }
 
 private:
+    http_t *connect() {
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs,
+                                    &cancel_);
+        if (http) httpSetTimeout(http, 1, keepWaiting, this);
+        return http;
+    }
     static int keepWaiting(http_t *, void *self) { return static_cast<Server *>(self)->gaveUp_ ? 0 : 1; }
 
-    http_t *http_ = nullptr;
+    std::atomic<http_t *> http_ = nullptr;
+    int cancel_ = 0;                             // set to stop a connection being made
     std::atomic<const char *> gaveUp_ = nullptr; // why a request was given up
 };
 

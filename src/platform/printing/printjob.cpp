@@ -3,6 +3,7 @@
 // PDF file's result, or goes to the CUPS destination as one job.
 #include <cairo-pdf.h>
 #include <cairo.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
