@@ -47,13 +47,6 @@ int usageError(const std::string &message) {
     return 2;
 }
 
-std::string defaultWindowsDir() {
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/numbrook";
-    const char *home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/numbrook";
-}
-
 enum class Lock { Taken, HeldByAnother, Failed };
 
 // The lock of this data folder, held until the process ends. One that cannot
@@ -134,7 +127,6 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
 int main(int argc, char **argv) {
     w16::StartOptions options;
     std::string dataDir = defaultDataDir();
-    options.windowsDir = defaultWindowsDir();
     bool scriptGiven = false;
     std::string scoresFile, reportFile;
 
@@ -188,6 +180,13 @@ int main(int argc, char **argv) {
     if (scriptGiven && !options.headless) return usageError("'--script' needs '--headless'");
     if (options.headless && !scriptGiven) return usageError("'--headless' needs '--script'");
 
+    if (options.windowsDir.empty()) options.windowsDir = w16::defaultWindowsFolder();
+    if (options.windowsDir.empty()) {
+        std::fprintf(stderr,
+                     "numbrook: there is no home folder to keep the students' file in (HOME is not set and "
+                     "the user database has none); name a folder with '--windows-dir'\n");
+        return 1;
+    }
     for (std::string *path :
          {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir, &scoresFile, &reportFile})
         *path = absolute(*path);

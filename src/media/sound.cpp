@@ -103,6 +103,14 @@ static void NextMouthPicture(int *x, int *y) {
     *y = s < 0 ? -1 : gAnimInfo[7 + 4 * s + 3];
 }
 
+// The close box or the end of the process was asked for: the speech stops,
+// and the next wait meets the request.
+static BOOL LeavingAsked(void) {
+    MSG asked;
+    return PeekMessage(&asked, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE) ||
+           PeekMessage(&asked, NULL, WM_CLOSE, WM_CLOSE, PM_NOREMOVE);
+}
+
 void RexoTalk(LPCSTR lpszWAVEFileName) {
     MSG done;
     if (!gVoice) return;
@@ -122,7 +130,7 @@ void RexoTalk(LPCSTR lpszWAVEFileName) {
             break;
         }
         const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= length + SPEECH_MARGIN_MS) break;
+        if (elapsed >= length + SPEECH_MARGIN_MS || LeavingAsked()) break;
         // a step that would show the picture already shown (the turn of a
         // two-way mouth, or a mouth that ends as it began) is passed over
         int x, y;

@@ -605,6 +605,7 @@ typedef struct tagDLGTEMPLATEDEF {
 #define EN_KILLFOCUS 0x0200
 #define EN_CHANGE 0x0300
 #define EN_MAXTEXT 0x0501
+#define EN_REFUSED 0x0700 /* typed characters without a Windows-1252 letter were left out */
 
 /* ---------------------------------------------------------------- rectangles and strings */
 

@@ -23,6 +23,11 @@ static BOOL gListFrozen;
 static const char kNeedFirstName[] =
     "Please type your first name. The list keeps only the letters of Western European languages; others are "
     "left out.";
+static const char kNeedLastName[] =
+    "Please type your last name. The list keeps only the letters of Western European languages; others are "
+    "left out.";
+static const char kNoFileHere[] =
+    "The list of names cannot be kept in this folder: its path is too long. Names cannot be added or deleted.";
 static const char kListFull[] = "The list is full. Please delete a name first.";
 static const char kNotSaved[] = "%s %s could not be saved.";
 static const char kNotDeleted[] = "%s's records could not be deleted.";
@@ -131,9 +136,17 @@ void CreateNameList(HWND hDlg) {
     FreeNameList();
     gListFrozen = FALSE;
     CreateDataFileName(fileName);
-    hf = fileName[0] ? OpenFile(fileName, &of, OF_READ) : HFILE_ERROR;
+    if (!fileName[0]) {
+        // no room for the file's name after the folder: said once, then as a guest only
+        static BOOL told;
+        FreezeList(hDlg);
+        if (!told) Say(kNoFileHere);
+        told = TRUE;
+        return;
+    }
+    hf = OpenFile(fileName, &of, OF_READ);
     if (hf == HFILE_ERROR) {
-        if (fileName[0] && of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
+        if (of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
         else FreezeList(hDlg);
         return;
     }
@@ -359,15 +372,21 @@ BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+// A last name typed in letters the field refused, none of them kept: not
+// saved as no last name.
+static BOOL gLastNameRefused;
+
+BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     char typed[NAME_LENGTH + 1];
     switch (message) {
     case WM_INITDIALOG:
+        gLastNameRefused = FALSE;
         // a record keeps 31 characters of each name; the fields take no more
         SendDlgItemMessage(hDlg, FIRST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
         SendDlgItemMessage(hDlg, LAST_NAME_FIELD, EM_LIMITTEXT, NAME_LENGTH, 0);
         return TRUE;
     case WM_COMMAND:
+        if (wParam == LAST_NAME_FIELD && HIWORD(lParam) == EN_REFUSED) gLastNameRefused = TRUE;
         if (wParam == IDOK) {
             GetDlgItemText(hDlg, FIRST_NAME_FIELD, typed, sizeof typed);
             StripBlanksCopy(typed, studentName);
@@ -377,6 +396,12 @@ BOOL ADDNAMEDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
             if (!studentName[0]) {
                 Say(kNeedFirstName);
                 SetFocus(GetDlgItem(hDlg, FIRST_NAME_FIELD));
+                return TRUE;
+            }
+            if (!lastName[0] && gLastNameRefused) {
+                gLastNameRefused = FALSE;
+                Say(kNeedLastName);
+                SetFocus(GetDlgItem(hDlg, LAST_NAME_FIELD));
                 return TRUE;
             }
             if (DuplicateName(studentName, lastName)) return TRUE;

@@ -1,6 +1,7 @@
 // Files, strings and resources of the KERNEL side.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/startup.h"
 #include "kernel/paths.h"
 #include "user_test_window.h"
 
@@ -142,5 +144,57 @@ TEST(AnsiStringTest, CompareWithoutCaseCoversAccentedLetters) {
     char s[] = "zo\xEB";
     EXPECT_STREQ(AnsiUpper(s), "ZO\xCB");
 }
+
+} // namespace
+
+namespace {
+
+// The folder of the students' file from HOME and XDG_DATA_HOME; without HOME
+// the user database's home stands in.
+struct FolderCase {
+    const char *home; // null: unset
+    const char *xdg;
+    std::string expected; // "~" for the user database's home
+};
+
+class DefaultFolderTest : public testing::TestWithParam<FolderCase> {
+protected:
+    void SetUp() override {
+        for (const char *name : {"HOME", "XDG_DATA_HOME"})
+            if (const char *v = std::getenv(name)) saved_.emplace_back(name, v);
+    }
+    void TearDown() override {
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        for (const auto &[name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+void SetOrUnset(const char *name, const char *value) {
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+}
+
+TEST_P(DefaultFolderTest, ComesFromTheHomeAndAnAbsoluteDataHome) {
+    const FolderCase &c = GetParam();
+    SetOrUnset("HOME", c.home);
+    SetOrUnset("XDG_DATA_HOME", c.xdg);
+    std::string expected = c.expected;
+    if (expected.compare(0, 1, "~") == 0) {
+        const passwd *user = getpwuid(getuid());
+        ASSERT_NE(user, nullptr);
+        expected = user->pw_dir + expected.substr(1);
+    }
+    EXPECT_EQ(w16::defaultWindowsFolder(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, DefaultFolderTest,
+                         testing::Values(FolderCase{"/h", nullptr, "/h/.local/share/numbrook"},
+                                         FolderCase{"/h", "/data", "/data/numbrook"},
+                                         FolderCase{"/h", "relative/data", "/h/.local/share/numbrook"},
+                                         FolderCase{nullptr, nullptr, "~/.local/share/numbrook"},
+                                         FolderCase{"", "", "~/.local/share/numbrook"},
+                                         FolderCase{"", "data", "~/.local/share/numbrook"}));
 
 } // namespace

@@ -537,6 +537,47 @@ TEST_F(NameListTest, LettersTheNamesCannotHoldAreRefusedAsTypedWithABeep) {
     EXPECT_EQ(ReadFile().size(), 0u);
 }
 
+// A Greek last name: every letter refused, so the name cannot be kept whole;
+// nothing is saved until it is typed again.
+TEST_F(NameListTest, ALastNameOfRefusedLettersIsRefusedAsTheFirstNameIs) {
+    Run({[](HWND) { QueueScript(AddLines("Ann", "\xCF\x83\xCE\xBC\xCE\xB9\xCE\xB8")); }, // σμιθ, then OK
+         [](HWND) { QueueScript({"key RETURN"}); },                                      // the message
+         [this](HWND add) {
+             EXPECT_EQ(GetFocus(), GetDlgItem(add, 102));
+             EXPECT_EQ(ReadFile().size(), 0u) << "nothing saved meanwhile";
+             QueueScript({"type Smith", "key RETURN", "key ESCAPE"});
+         }});
+    EXPECT_NE(Trace().find("messagebox \"\" \"Please type your last name. The list keeps only the letters of Western "
+                           "European languages; others are left out.\""),
+              std::string::npos)
+        << Trace();
+    EXPECT_EQ(StudentsInFile(), (std::vector<Student>{{"Ann", "Smith"}}));
+}
+
+// A folder whose path leaves no room for the file's name: said once, and the
+// list runs for a guest only.
+TEST_F(NameListTest, AFolderTooLongForTheFileIsSaidOnceAndLeavesTheGuest) {
+    std::string deep = dir + "/" + std::string(200, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    w16::options().windowsDir = deep;
+    bool newNameOn = true, deleteOn = true;
+    Run({[](HWND) { QueueScript({"key RETURN"}); }, // the message
+         [&](HWND dlg) {
+             newNameOn = IsWindowEnabled(GetDlgItem(dlg, 102));
+             deleteOn = IsWindowEnabled(GetDlgItem(dlg, 103));
+             QueueScript({"key RETURN"});
+         }});
+    EXPECT_FALSE(newNameOn);
+    EXPECT_FALSE(deleteOn);
+    ExpectChosen(-1, "", "");
+    Run({[](HWND) { QueueScript({"key ESCAPE"}); }});
+    EXPECT_EQ(Count(Trace(),
+                    "messagebox \"\" \"The list of names cannot be kept in this folder: its path is too long. "
+                    "Names cannot be added or deleted.\""),
+              1u)
+        << Trace();
+}
+
 TEST_F(NameListTest, AnAccentedNameIsStoredInWindows1252AndDrawnAsSuch) {
     bool drawnAsText = false, differsFromPlain = false;
     std::string line;

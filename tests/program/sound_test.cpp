@@ -199,6 +199,31 @@ TEST_F(VoiceTest, NothingIsSpokenOrMovedWithoutTheVoiceOrTheFile) {
     }
 }
 
+// The close box while the voice speaks, or the end of the process asked for
+// before it: the speech stops at the next mouth frame and the request stays
+// for the wait that follows.
+TEST_F(VoiceTest, ASpeechStopsWhenTheProgramIsAskedToEnd) {
+    const DWORD length = SoundFileLength("NB21101.WAV");
+    ASSERT_GT(length, 1000u);
+    struct Case {
+        UINT message;
+        std::vector<std::string> script;
+        DWORD within;
+    } cases[] = {{WM_CLOSE, {"wait 300", "close"}, 300 + 100}, {WM_QUIT, {}, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        ClearScript();
+        QueueScript(c.script);
+        if (c.message == WM_QUIT) PostQuitMessage(0);
+        const DWORD start = GetTickCount();
+        RexoTalk("NB21101.WAV");
+        EXPECT_LE(GetTickCount() - start, c.within);
+        EXPECT_EQ(gSoundElement, 0u);
+        MSG m;
+        EXPECT_TRUE(PeekMessage(&m, NULL, c.message, c.message, PM_REMOVE)) << "the request is still there";
+    }
+}
+
 TEST_F(VoiceTest, SpeakingStopsTheTheme) {
     PlayTheme();
     ASSERT_NE(gSoundElement, 0u);

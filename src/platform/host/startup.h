@@ -22,6 +22,12 @@ struct StartOptions {
 // false (errno says why) when one cannot be made.
 bool makeFolders(const std::string &path);
 
+// The user's home folder: HOME, else the user database's; empty when neither has one.
+std::string homeFolder();
+// Where the students' file is kept by default: $XDG_DATA_HOME/numbrook (an
+// absolute one), else ~/.local/share/numbrook; empty without a home folder.
+std::string defaultWindowsFolder();
+
 // Opens the host and the trace; false with a message on failure.
 bool startPlatform(const StartOptions &options, std::string &error);
 

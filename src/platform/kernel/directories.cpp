@@ -1,7 +1,12 @@
-// Making a folder, with the program's path spelled as the file calls take it.
+// Making a folder, with the program's path spelled as the file calls take it;
+// the user's home and data folders.
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 #include <string>
 
@@ -18,6 +23,24 @@ bool makeFolders(const std::string &path) {
         if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+std::string homeFolder() {
+    const char *home = std::getenv("HOME");
+    if (home && *home) return home;
+    std::vector<char> buf(16384);
+    struct passwd entry, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0])
+        return found->pw_dir;
+    return "";
+}
+
+std::string defaultWindowsFolder() {
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/numbrook"; // a relative one counts as unset
+    std::string home = homeFolder();
+    return home.empty() ? "" : home + "/.local/share/numbrook";
 }
 
 } // namespace w16

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gdi/printer.h"
+#include "kernel/new_file.h"
 #include "printing/destinations.h"
 
 typedef struct _cairo cairo_t;
@@ -41,15 +42,17 @@ private:
     bool drawing() const { return cr_ && pageOpen_; }
     bool setPen(const LOGPEN &pen);
     void drop(const std::string &why);
+    std::string failure(const std::string &why) const; // the trace line of a failed job
     void close();
 
     Destination dest_;
     Paper paper_;
     gdi::PrinterCaps caps_;
     std::string docName_;
-    std::string path_;      // the PDF being written
-    bool keepFile_ = false; // the PDF is the job's result, not a file for the spooler
-    FILE *file_ = nullptr;
+    enum class Keep { Numbered, Named, Spooled };
+    Keep keep_ = Keep::Spooled; // in the print folder, in place of a named file, or sent to CUPS
+    std::string path_;          // Named: the file to write
+    kernel::NewFile out_;
     cairo_surface_t *surface_ = nullptr;
     cairo_t *cr_ = nullptr;
     bool pageOpen_ = false;

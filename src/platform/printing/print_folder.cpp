@@ -12,11 +12,6 @@
 namespace w16::printing {
 namespace {
 
-std::string homeFolder() {
-    const char *home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
-
 // The user's documents folder as xdg-user-dirs records it, else ~/Documents.
 std::string documentsFolder() {
     const char *env = std::getenv("XDG_DOCUMENTS_DIR");

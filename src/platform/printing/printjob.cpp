@@ -3,9 +3,6 @@
 // PDF file's result, or goes to the CUPS destination as one job.
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,20 +34,9 @@ std::string fileStem(const std::string &docName) {
     return stem;
 }
 
-// Creates NAME.pdf in folder, or NAME (2).pdf and on when it is taken, never
-// opening a file that exists. -1 when none can be made.
-int createNumbered(const std::string &folder, const std::string &stem, std::string &path) {
-    for (int n = 1; n < 1000; ++n) {
-        path = folder + "/" + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".pdf";
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 cairo_status_t writeTo(void *closure, const unsigned char *data, unsigned int length) {
-    return std::fwrite(data, 1, length, static_cast<FILE *>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                : CAIRO_STATUS_WRITE_ERROR;
+    return static_cast<kernel::NewFile *>(closure)->write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                                        : CAIRO_STATUS_WRITE_ERROR;
 }
 
 int gLastJobId = 0;
@@ -77,38 +63,26 @@ int PdfJob::startDoc(const std::string &name, const char *output) {
     if (surface_) return SP_ERROR;
     docName_ = name;
     pages_ = 0;
-    int fd = -1;
+    std::string folder, error;
     if (output && *output) {
+        keep_ = Keep::Named;
         path_ = output;
-        keepFile_ = true;
-        fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        folder = path_.find('/') == std::string::npos ? "." : path_.substr(0, path_.rfind('/'));
     } else if (dest_.pdfFile) {
-        std::string folder = printFolder();
-        keepFile_ = true;
-        if (makeFolders(folder)) fd = createNumbered(folder, fileStem(name), path_);
+        keep_ = Keep::Numbered;
+        folder = printFolder();
     } else {
+        keep_ = Keep::Spooled;
         const char *tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/numbrook-job-XXXXXX.pdf";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back(0);
-        keepFile_ = false;
-        fd = ::mkstemps(buf.data(), 4);
-        path_ = buf.data();
+        folder = tmp && *tmp ? tmp : "/tmp";
     }
-    if (fd < 0) {
-        trace::line("print-job-failed " + quoted(utf8Of(name)) + " to " + quoted(dest_.name) + ": " +
-                    std::strerror(errno) + (path_.empty() ? "" : " (" + path_ + ")"));
-        path_.clear();
-        return SP_ERROR;
-    }
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        drop(std::strerror(errno));
+    if (keep_ == Keep::Numbered && !makeFolders(folder)) error = std::strerror(errno);
+    if (!error.empty() || !out_.open(folder, error)) {
+        trace::line(failure(error + " (" + folder + ")"));
         return SP_ERROR;
     }
     double pt = 72 / kMmPerInch;
-    surface_ = cairo_pdf_surface_create_for_stream(writeTo, file_, paper_.width * pt, paper_.height * pt);
+    surface_ = cairo_pdf_surface_create_for_stream(writeTo, &out_, paper_.width * pt, paper_.height * pt);
     cr_ = cairo_create(surface_);
     if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         drop(cairo_status_to_string(cairo_status(cr_)));
@@ -151,11 +125,12 @@ void PdfJob::close() {
 
 void PdfJob::drop(const std::string &why) {
     close();
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    if (!path_.empty()) ::unlink(path_.c_str());
-    trace::line("print-job-failed " + quoted(utf8Of(docName_)) + " to " + quoted(dest_.name) + ": " + why);
-    path_.clear();
+    out_.discard();
+    trace::line(failure(why));
+}
+
+std::string PdfJob::failure(const std::string &why) const {
+    return "print-job-failed " + quoted(utf8Of(docName_)) + " to " + quoted(dest_.name) + ": " + why;
 }
 
 int PdfJob::endDoc() {
@@ -163,30 +138,28 @@ int PdfJob::endDoc() {
     if (pageOpen_) endPage();
     cairo_surface_finish(surface_);
     cairo_status_t status = cairo_surface_status(surface_);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        drop(cairo_status_to_string(status));
-        return SP_ERROR;
-    }
     close();
-    bool written = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!written) {
-        drop(std::strerror(errno));
+    std::string error = status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
+    std::string path = path_;
+    if (error.empty()) {
+        if (keep_ == Keep::Numbered) out_.keepNumbered(fileStem(docName_), ".pdf", path, error);
+        else if (keep_ == Keep::Named) out_.keepAs(path, error);
+        else out_.finish(error);
+    }
+    if (!error.empty()) {
+        drop(error);
         return SP_ERROR;
     }
     std::string head = "print-job " + quoted(utf8Of(docName_)) + " pages " + std::to_string(pages_) + " to " +
                        quoted(dest_.name);
-    if (keepFile_) {
-        trace::line(head + " file " + quoted(path_));
-        path_.clear();
+    if (keep_ != Keep::Spooled) {
+        trace::line(head + " file " + quoted(path));
         return jobId_;
     }
-    std::string error;
-    int id = sendToCups(dest_.name, path_, utf8Of(docName_), copies_, error);
-    ::unlink(path_.c_str());
-    path_.clear();
+    int id = sendToCups(dest_.name, out_.tempPath(), utf8Of(docName_), copies_, error);
+    out_.discard();
     if (!id) {
-        trace::line("print-job-failed " + quoted(utf8Of(docName_)) + " to " + quoted(dest_.name) + ": " + error);
+        trace::line(failure(error));
         return SP_ERROR;
     }
     trace::line(head + " job " + std::to_string(id) + (copies_ > 1 ? " copies " + std::to_string(copies_) : ""));

@@ -7,6 +7,7 @@
 
 #include "core/host.h"
 #include "core/screen.h"
+#include "user/dialog_internal.h"
 #include "user/queue_internal.h"
 #include "user/text_codec.h"
 #include "user/window_internal.h"
@@ -154,11 +155,19 @@ void keyInput(const host::Event &e) {
     queueInput(makeMsg(target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(static_cast<int32_t>(l))));
 }
 
+// A typed character without a code is refused where the typist notices; an
+// edit control tells its parent that what it holds is not all that was typed.
+void refusedInput(HWND target) {
+    MessageBeep(0);
+    Window *w = find(target);
+    if (w && w->className == kEditClass) notifyParent(target, EN_REFUSED);
+}
+
 void textInput(const host::Event &e) {
     HWND target = GetFocus();
     if (!target) return;
     for (int c : utf8ToAnsi(e.text)) {
-        if (c == kNoAnsi) MessageBeep(0); // refused as typed, where the typist notices
+        if (c == kNoAnsi) refusedInput(target);
         else queueInput(makeMsg(target, WM_CHAR, static_cast<WPARAM>(c), 1));
     }
 }

@@ -1,6 +1,7 @@
 // The headless host: no window, a virtual clock, input from a script read one
 // line at a time whenever the program waits.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,9 @@
 
 namespace w16::host {
 namespace {
+
+// Longer than any sound the program waits for to its end.
+constexpr uint64_t kEndingGrace = 60000;
 
 // SIGTERM or SIGINT came: the program is asked to end.
 volatile sig_atomic_t gQuitAsked = 0;
@@ -62,8 +66,15 @@ public:
 
     void waitEvents(uint64_t deadline, std::vector<Event> &out) override {
         for (;;) {
-            if (takeQuit(out)) return;
+            if (takeQuit(out)) {
+                endWithoutScript();
+                return;
+            }
             uint64_t limit = std::min(deadline, nextSoundEnd());
+            if (ending_) {
+                runToEnd(limit, out);
+                return;
+            }
             if (waiting_ || !source_) {
                 uint64_t target = waiting_ ? std::min(limit, waitUntil_) : limit;
                 if (target == kNoDeadline) return; // nothing will ever happen
@@ -76,7 +87,14 @@ public:
             }
             std::string line;
             bool got = source_(line);
-            if (takeQuit(out)) return;
+            if (takeQuit(out)) {
+                endWithoutScript();
+                return;
+            }
+            if (!got && closeAsked_ && !dryMeansWait_) {
+                endWithoutScript(); // the program leaves once what it is doing ends
+                continue;
+            }
             if (!got) {
                 // In-process tests run dry between their lines: time still passes.
                 if (dryMeansWait_ && limit != kNoDeadline) {
@@ -89,9 +107,12 @@ public:
             }
             ++lineNumber_;
             std::string error;
-            std::optional<ScriptCommand> cmd = parseScriptLine(line, error);
+            std::optional<ScriptCommand> cmd;
+            if (line.size() > kMaxScriptLine) error = "longer than " + std::to_string(kMaxScriptLine) + " characters";
+            else cmd = parseScriptLine(line, error);
             if (!cmd) {
-                std::fprintf(stderr, "numbrook: script line %d: %s: %s\n", lineNumber_, error.c_str(), line.c_str());
+                std::fprintf(stderr, "numbrook: script line %d: %s: %s\n", lineNumber_, error.c_str(),
+                             shortened(line).c_str());
                 answer("error " + error);
                 exitProcess(2);
             }
@@ -157,6 +178,7 @@ private:
             break;
         }
         case ScriptCommand::Close: {
+            closeAsked_ = true;
             Event close;
             close.type = EventType::Close;
             out.push_back(close);
@@ -165,6 +187,29 @@ private:
         }
         answer("ok");
         return true;
+    }
+
+    // Asked to end (a signal, or the script's end after its close): no
+    // more lines are read, and time runs on so that a sound or a timer the
+    // program waits for ends and the program meets its quit.
+    void endWithoutScript() {
+        if (ending_) return;
+        ending_ = true;
+        endBy_ = now_ + kEndingGrace;
+    }
+
+    void runToEnd(uint64_t limit, std::vector<Event> &out) {
+        if (limit == kNoDeadline || limit > endBy_) {
+            std::fprintf(stderr, "numbrook: the script ended while the program was waiting\n");
+            exitProcess(3);
+        }
+        if (limit > now_) now_ = limit;
+        endSounds(out);
+    }
+
+    // A line as it is shown in a message: its start.
+    static std::string shortened(const std::string &line) {
+        return line.size() <= 80 ? line : line.substr(0, 80) + "...";
     }
 
     static std::string lowerAscii(std::string s) {
@@ -209,6 +254,9 @@ private:
     bool waiting_ = false;
     uint64_t waitUntil_ = 0;
     int lineNumber_ = 0;
+    bool closeAsked_ = false;
+    bool ending_ = false;
+    uint64_t endBy_ = 0; // the virtual time by which an ending program must be gone
     uint32_t lastToken_ = 0;
     std::map<uint32_t, uint64_t> soundEnds_;
 };
@@ -223,13 +271,18 @@ std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &e
     catchQuitSignals();
     if (script.empty()) return makeHeadlessHost(LineSource(), false, false);
     if (script == "-")
-        return makeHeadlessHost([](std::string &line) { return bool(std::getline(std::cin, line)); }, true, false);
+        return makeHeadlessHost([](std::string &line) { return readScriptLine(std::cin, line); }, true, false);
+    struct stat st;
+    if (::stat(script.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "cannot read the script '" + script + "': it is a folder";
+        return nullptr;
+    }
     auto file = std::make_shared<std::ifstream>(script);
     if (!*file) {
         error = "cannot read the script '" + script + "'";
         return nullptr;
     }
-    return makeHeadlessHost([file](std::string &line) { return bool(std::getline(*file, line)); }, true, false);
+    return makeHeadlessHost([file](std::string &line) { return readScriptLine(*file, line); }, true, false);
 }
 
 } // namespace w16::host

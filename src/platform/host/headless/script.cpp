@@ -147,6 +147,18 @@ const Verb kVerbs[] = {
 
 } // namespace
 
+bool readScriptLine(std::istream &in, std::string &line) {
+    line.clear();
+    std::streambuf *buf = in.rdbuf();
+    for (;;) {
+        int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) return !line.empty();
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+        if (line.size() > kMaxScriptLine) return true;
+    }
+}
+
 std::optional<ScriptCommand> parseScriptLine(const std::string &raw, std::string &error) {
     std::string line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();

@@ -2,8 +2,11 @@
 // factor that fits the display, F11 for full screen; it blocks in
 // SDL_WaitEventTimeout so a waiting program costs no processor time.
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -42,6 +45,53 @@ std::string displayName() {
     if (wayland && *wayland) return wayland;
     return "(none set)";
 }
+
+// How long the display may take to answer before the start gives up.
+constexpr unsigned kDisplayTimeoutSeconds = 10;
+
+// What the start says when the display does not answer in time.
+char gNoAnswer[512];
+
+void endBySignal(int sig) {
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void displayTimedOut(int) {
+    ssize_t written = ::write(2, gNoAnswer, std::strlen(gNoAnswer));
+    (void)written;
+    ::_exit(2);
+}
+
+// Until the window exists: SIGTERM and SIGINT end the process at once (SDL's
+// own handlers only post a quit that nothing reads yet), and a display that
+// does not answer ends the start with exit 2. Then SDL's handlers take over.
+class StartGuard {
+public:
+    StartGuard() {
+        std::snprintf(gNoAnswer, sizeof gNoAnswer, "numbrook: cannot open the display '%s': no answer in %u seconds\n",
+                      displayName().c_str(), kDisplayTimeoutSeconds);
+        struct sigaction now = {};
+        sigemptyset(&now.sa_mask);
+        now.sa_handler = endBySignal;
+        ::sigaction(SIGTERM, &now, &term_);
+        ::sigaction(SIGINT, &now, &int_);
+        now.sa_handler = displayTimedOut;
+        ::sigaction(SIGALRM, &now, &alarm_);
+        ::alarm(kDisplayTimeoutSeconds);
+    }
+    ~StartGuard() {
+        ::alarm(0);
+        ::sigaction(SIGALRM, &alarm_, nullptr);
+        ::sigaction(SIGTERM, &term_, nullptr);
+        ::sigaction(SIGINT, &int_, nullptr);
+    }
+    StartGuard(const StartGuard &) = delete;
+    StartGuard &operator=(const StartGuard &) = delete;
+
+private:
+    struct sigaction term_ = {}, int_ = {}, alarm_ = {};
+};
 
 int virtualKeyOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -101,7 +151,13 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // only the displays the session names are tried, never one without a window
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, driversToTry().c_str());
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // SDL's signal handlers come with its events, which need no display
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start SDL: ") + SDL_GetError();
+            return false;
+        }
+        StartGuard guard;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = "cannot open the display '" + displayName() + "': " + SDL_GetError();
             return false;
         }
