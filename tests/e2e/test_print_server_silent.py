@@ -90,7 +90,7 @@ def test_the_dialog_comes_soon_with_the_pdf_file(silent_server):
 def test_a_signal_while_the_server_is_asked_ends_the_program(silent_server, sig):
     with game.Program(NUMBROOK, DATA, work_folder(f"signal-{sig.name}"), "silent") as p:
         at = to_the_worksheet_plate(p)
-        p.proc.stdin.write(f"click {at[0]} {at[1]}\n")
+        p.proc.stdin.write(f"click {at[0]} {at[1]}\n".encode())
         p.proc.stdin.flush()
         for _ in range(200):
             if silent_server:
