@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 
 namespace w16::mmsystem {
@@ -60,10 +61,14 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
         return false;
     const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     const size_t frames = dataSize / frameBytes;
-    // mixed to mono, then to the host's rate by taking the nearest frame
-    // below: output sample i takes frame i * rate / kHostRate
     const uint64_t step = static_cast<uint64_t>(rate);
     samples.assign(static_cast<size_t>(frames * kHostRate / step), 0);
+    if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
+        std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
+        return true;
+    }
+    // mixed to mono, then to the host's rate by taking the nearest frame
+    // below: output sample i takes frame i * rate / kHostRate
     size_t f = 0;
     uint64_t rest = 0; // (i * rate) % kHostRate
     for (int16_t &out : samples) {
