@@ -239,8 +239,7 @@ def main():
                 if len(latencies) == wanted:
                     break
                 run.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "score box")
-                run.window.click((320, 240))
-                run.plate(5)  # Choose Another Activity
+                run.window.click((320, 240))  # back to the Number Match menu
             ordered = sorted(latencies)
             median = ordered[len(ordered) // 2] if len(ordered) % 2 else \
                 (ordered[len(ordered) // 2 - 1] + ordered[len(ordered) // 2]) / 2
