@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, WaveFormats,
                          testing::Values(Format{22050, 1, 16}, Format{44100, 2, 16}, Format{11025, 1, 16},
                                          Format{8000, 2, 8}, Format{48000, 1, 16}, Format{16000, 6, 8},
                                          Format{192000, 1, 16}),
-                         [](const testing::TestParamInfo<Format> &info) {
-                             const Format &f = info.param;
+                         [](const testing::TestParamInfo<Format> &p) {
+                             const Format &f = p.param;
                              return std::to_string(f.rate) + "Hz_" + std::to_string(f.channels) + "ch_" +
                                     std::to_string(f.bits) + "bit";
                          });
