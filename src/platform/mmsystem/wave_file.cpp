@@ -64,7 +64,7 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
     const uint64_t step = static_cast<uint64_t>(rate);
     samples.assign(static_cast<size_t>(frames * kHostRate / step), 0);
     if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
-        std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
+        if (frames) std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
         return true;
     }
     // mixed to mono, then to the host's rate by taking the nearest frame
