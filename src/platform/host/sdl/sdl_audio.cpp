@@ -3,8 +3,6 @@
 #include <algorithm>
 
 namespace w16::host {
-// A sound longer than this plays in the background, through large buffers.
-constexpr int kLongSoundSeconds = 5;
 
 SdlAudio::~SdlAudio() { closeDevice(); }
 
@@ -33,6 +31,7 @@ void SdlAudio::closeDevice() {
     wake_.notify_all(); // the thread leaves its wait, and then ends
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    bufferSamples_ = 0; // the next sound opens the device again
     closing_ = false;
 }
 

@@ -34,6 +34,7 @@ public:
 private:
     static constexpr Uint16 kShortBuffer = 512; // 23 ms at 22050 Hz
     static constexpr Uint16 kLongBuffer = 4096; // 186 ms
+    static constexpr int kLongSoundSeconds = 5; // longer: a background sound
     bool openDevice(Uint16 samples);
     void closeDevice();
     static void SDLCALL feed(void *self, Uint8 *stream, int len);
