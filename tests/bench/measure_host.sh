@@ -12,7 +12,7 @@ trap 'rm -rf "$work"; kill ${xvfb:-} ${pid:-} 2>/dev/null || true' EXIT
 
 printf 'wait 60000\nclose\n' >"$work/idle.txt"
 /usr/bin/time -f '%U %S' -o "$work/time" "$app" --headless --script "$work/idle.txt" \
-    --windows-dir "$work/win" --data-dir "$data" >/dev/null
+    --windows-dir "$work/win" --data-dir "$data" >/dev/null 2>&1 || true # the script ends in the main menu
 read -r user sys <"$work/time"
 echo "headless, 60 s of virtual time: $(awk -v u="$user" -v s="$sys" 'BEGIN {print u + s}') s of processor time"
 

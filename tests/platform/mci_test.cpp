@@ -12,42 +12,9 @@
 #include "core/host.h"
 #include "headless_platform.h"
 #include "user_test_window.h"
+#include "wave_maker.h"
 
 namespace {
-
-void put16(std::string &s, int v) {
-    s += char(v & 0xFF);
-    s += char((v >> 8) & 0xFF);
-}
-void put32(std::string &s, long v) {
-    put16(s, int(v & 0xFFFF));
-    put16(s, int((v >> 16) & 0xFFFF));
-}
-
-// A PCM WAV file of the given length, made of a plain tone.
-std::string Wave(int rate, int channels, int bits, int ms) {
-    long frames = long(rate) * ms / 1000;
-    std::string data;
-    for (long i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c) {
-            int v = (i / 20) % 2 ? 8000 : -8000;
-            if (bits == 16) put16(data, v);
-            else data += char(128 + v / 256);
-        }
-    std::string f = "RIFF";
-    put32(f, long(36 + data.size()));
-    f += "WAVEfmt ";
-    put32(f, 16);
-    put16(f, 1);
-    put16(f, channels);
-    put32(f, rate);
-    put32(f, long(rate) * channels * bits / 8);
-    put16(f, channels * bits / 8);
-    put16(f, bits);
-    f += "data";
-    put32(f, long(data.size()));
-    return f + data;
-}
 
 class MciTest : public testing::Test {
 protected:

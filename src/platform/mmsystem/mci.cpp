@@ -12,6 +12,7 @@
 #include "core/host.h"
 #include "core/trace.h"
 #include "kernel/paths.h"
+#include "mmsystem/sound_cache.h"
 #include "mmsystem/wave_file.h"
 #include "user/queue_internal.h"
 #include "win16.h"
@@ -23,7 +24,7 @@ constexpr MCIDEVICEID kWaveDevice = 1;
 
 struct Element {
     std::string name;
-    std::vector<int16_t> samples;
+    Samples samples;    // shared with the cache of decoded sounds
     uint32_t token = 0; // the host's, while playing
     HWND notify = nullptr;
 };
@@ -71,7 +72,8 @@ MCIERROR openElement(DWORD flags, MCI_OPEN_PARMS &p) {
     if (!exists) return MCIERR_FILE_NOT_FOUND;
     Element e;
     e.name = p.lpstrElementName;
-    if (!readWaveFile(path, e.samples)) return MCIERR_INVALID_FILE;
+    e.samples = decodedSound(path);
+    if (!e.samples) return MCIERR_INVALID_FILE;
     MCIDEVICEID id = d.next++;
     if (d.next == 0) d.next = kWaveDevice + 1;
     d.elements[id] = std::move(e);
@@ -84,7 +86,7 @@ MCIERROR play(MCIDEVICEID id, DWORD flags, const MCI_PLAY_PARMS *p) {
     if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
     Element &e = it->second;
     endPlaying(id, e, MCI_NOTIFY_SUPERSEDED);
-    e.token = host::get().startSound(e.samples, kHostRate, 1);
+    e.token = host::get().startSound(*e.samples, kHostRate, 1);
     if (!e.token) return MCIERR_HARDWARE;
     if ((flags & MCI_NOTIFY) && p) e.notify = handleOf<HWND>(static_cast<uintptr_t>(p->dwCallback));
     trace::line("sound-start " + e.name);
@@ -99,7 +101,7 @@ MCIERROR status(MCIDEVICEID id, DWORD flags, MCI_STATUS_PARMS *p) {
     if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
     if (!p || !(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
     if (p->dwItem != MCI_STATUS_LENGTH) return MCIERR_UNSUPPORTED_FUNCTION;
-    p->dwReturn = static_cast<DWORD>(it->second.samples.size() * 1000 / kHostRate);
+    p->dwReturn = static_cast<DWORD>(it->second.samples->size() * 1000 / kHostRate);
     return 0;
 }
 

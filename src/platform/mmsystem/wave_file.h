@@ -9,7 +9,9 @@ namespace w16::mmsystem {
 
 constexpr int kHostRate = 22050;
 
-// False when the file is not a PCM WAV file this can play.
+// False when the bytes are not a PCM WAV file this can play.
+bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &samples);
+// False when the file cannot be read or is not a PCM WAV file this can play.
 bool readWaveFile(const std::string &path, std::vector<int16_t> &samples);
 
 } // namespace w16::mmsystem

@@ -10,14 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "core/host.h"
 #include "core/process.h"
+#include "host/sdl/sdl_audio.h"
 
 namespace w16::host {
 namespace {
 
 constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kAudioRate = 22050;
 
 // The video drivers that show a window a person can see; SDL falls back to
 // others ("offscreen", "dummy") where there is no display.
@@ -128,7 +131,7 @@ public:
     // In order: the sound first (its thread stops), then what draws, the
     // window, and SDL with its connections to the display.
     ~SdlHost() override {
-        if (audio_) SDL_CloseAudioDevice(audio_);
+        audio_.reset();
         SDL_StopTextInput();
         for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (texture_) SDL_DestroyTexture(texture_);
@@ -215,16 +218,12 @@ public:
             int timeout = -1;
             if (deadline != kNoDeadline)
                 timeout = deadline <= t ? 0 : static_cast<int>(std::min<uint64_t>(deadline - t, 1 << 30));
-            // watch the sound's end: not before what is queued has been taken
-            const int untilEnd = soundEndWatch();
-            if (playing_ && (timeout < 0 || timeout > untilEnd)) timeout = untilEnd;
             SDL_Event ev;
             bool got = SDL_WaitEventTimeout(&ev, timeout) != 0;
             while (got) {
                 translate(ev, out);
                 got = SDL_PollEvent(&ev) != 0;
             }
-            checkSoundEnd(out);
             if (!out.empty() || (deadline != kNoDeadline && now() >= deadline)) return;
         }
     }
@@ -232,7 +231,6 @@ public:
     void pollEvents(std::vector<Event> &out) override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) translate(ev, out);
-        checkSoundEnd(out);
     }
 
     void setCursor(Cursor shape) override {
@@ -252,18 +250,12 @@ public:
     bool hasAudio() override { return soundHardware() && ensureAudio(); }
 
     uint32_t startSound(std::vector<int16_t> samples, int rate, int channels) override {
-        if (!ensureAudio() || rate != rate_ || channels != 1) return 0;
-        SDL_ClearQueuedAudio(audio_);
-        SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-        SDL_PauseAudioDevice(audio_, 0);
-        playing_ = ++lastToken_;
-        return playing_;
+        if (!ensureAudio() || rate != kAudioRate || channels != 1) return 0;
+        return audio_->start(++lastToken_, std::move(samples)) ? lastToken_ : 0;
     }
 
     void stopSound(uint32_t token) override {
-        if (token != playing_ || !audio_) return;
-        SDL_ClearQueuedAudio(audio_);
-        playing_ = 0;
+        if (audio_) audio_->stop(token);
     }
 
 private:
@@ -281,37 +273,24 @@ private:
             audioFailed_ = true;
             return false;
         }
-        SDL_AudioSpec want{}, have{};
-        want.freq = rate_;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        // a buffer of a fifth of a second: the device wakes seldom while the
-        // theme plays in the menus, and speech starts soon enough
-        want.samples = 4096;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (!audio_) audioFailed_ = true;
-        return audio_ != 0;
-    }
-
-    // Milliseconds to the next look for the sound's end: the queued samples
-    // take at least their own length to be taken by the device.
-    int soundEndWatch() const {
-        if (!playing_ || !audio_) return 20;
-        const Uint32 queued = SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t);
-        return std::max(20, static_cast<int>(queued * 1000ull / static_cast<unsigned>(rate_)));
-    }
-
-    void checkSoundEnd(std::vector<Event> &out) {
-        if (!playing_ || SDL_GetQueuedAudioSize(audio_) > 0) return;
-        Event e;
-        e.type = EventType::SoundEnded;
-        e.sound = playing_;
-        playing_ = 0;
-        out.push_back(e);
+        soundEnded_ = SDL_RegisterEvents(1);
+        auto audio = std::make_unique<SdlAudio>(kAudioRate, soundEnded_);
+        if (soundEnded_ == static_cast<Uint32>(-1) || !audio->open()) {
+            audioFailed_ = true;
+            return false;
+        }
+        audio_ = std::move(audio);
+        return true;
     }
 
     void translate(const SDL_Event &ev, std::vector<Event> &out) {
         Event e;
+        if (audio_ && ev.type == soundEnded_) {
+            e.type = EventType::SoundEnded;
+            e.sound = static_cast<uint32_t>(ev.user.code);
+            out.push_back(e);
+            return;
+        }
         switch (ev.type) {
         case SDL_QUIT: e.type = EventType::Quit; break; // a signal (SIGTERM, SIGINT), the session ending
         case SDL_WINDOWEVENT:
@@ -396,10 +375,9 @@ private:
     int windowedW_ = kScreenW, windowedH_ = kScreenH; // the window's size out of full screen
     SDL_Renderer *renderer_ = nullptr;
     SDL_Texture *texture_ = nullptr;
-    SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<SdlAudio> audio_;
     bool audioFailed_ = false;
-    int rate_ = 22050;
-    uint32_t playing_ = 0;
+    Uint32 soundEnded_ = 0; // the event type of a sound's end
     uint32_t lastToken_ = 0;
     uint64_t start_ = 0;
     std::map<SDL_SystemCursor, SDL_Cursor *> cursors_;
