@@ -1,5 +1,7 @@
 #include "kernel/paths.h"
 
+#include "kernel/storage.h"
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -30,6 +32,7 @@ std::string hostPath(const std::string &programPath) {
     std::string p = programPath;
     for (char &c : p)
         if (c == '\\') c = '/';
+    if (!p.empty()) fetchOnFirstUse(p);
     if (p.empty() || exists(p)) return p;
 
     std::vector<std::string> parts;
