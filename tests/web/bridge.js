@@ -8,22 +8,31 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const readline = require('readline');
+const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
                 '.png': 'image/png', '.data': 'application/octet-stream' };
 
 function serve(root, stats) {
+  const packed = new Map();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
+      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'max-age=3600' };
+      // compressed as a web server would send it
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        if (!packed.has(file)) packed.set(file, zlib.gzipSync(body, { level: 6 }));
+        body = packed.get(file);
+        headers['Content-Encoding'] = 'gzip';
+      }
       stats.requests.push(name);
       stats.bytes += body.length;
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'max-age=3600' });
+      res.writeHead(200, headers);
       res.end(body);
     });
   });
@@ -64,6 +73,12 @@ async function main() {
     const box = await page.locator('#screen').boundingBox();
     return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
   }
+  // As the headless program takes a script's line: once it has taken all
+  // input and waits again.
+  async function settle() {
+    await page.waitForFunction(() => window.Module && Module.nbHost && Module.nbHost.settled(), null,
+                               { timeout: 60000, polling: 5 });
+  }
   const ops = {
     async open({ query }) {
       stats.bytes = 0; stats.requests = [];
@@ -86,38 +101,50 @@ async function main() {
     },
     async evaluate({ expression }) { return await page.evaluate(expression); },
     async clickElement({ selector }) { await page.click(selector); return true; },
-    async move({ x, y }) { const [px, py] = await canvasAt(x, y); await page.mouse.move(px, py); return true; },
+    async move({ x, y }) {
+      const [px, py] = await canvasAt(x, y);
+      await page.mouse.move(px, py);
+      await settle();
+      return true;
+    },
     async click({ x, y }) {
       const [px, py] = await canvasAt(x, y);
       await page.mouse.move(px, py);
       await page.mouse.down();
       await page.mouse.up();
+      await settle();
       return true;
     },
-    async key({ name }) { await page.keyboard.press(keyName(name)); return true; },
-    async type({ text }) { await page.keyboard.type(text); return true; },
+    async key({ name }) { await page.keyboard.press(keyName(name)); await settle(); return true; },
+    async type({ text }) { await page.keyboard.type(text); await settle(); return true; },
     async wait({ ms }) { await new Promise((r) => setTimeout(r, ms)); return true; },
     // The canvas as it is now: binary PPM of the 640 by 480 screen, or PNG.
     async shot({ file }) {
+      await settle();
       if (file.endsWith('.png')) {
         const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
         fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
         return file;
       }
-      const rgba = await page.evaluate(() => {
+      const rgb = await page.evaluate(() => {
         const c = document.getElementById('screen');
-        return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+        return btoa(s);
       });
-      const rgb = Buffer.alloc(640 * 480 * 3);
-      for (let i = 0, j = 0; i < rgba.length; i += 4) { rgb[j++] = rgba[i]; rgb[j++] = rgba[i + 1]; rgb[j++] = rgba[i + 2]; }
-      fs.writeFileSync(file, Buffer.concat([Buffer.from('P6\n640 480\n255\n'), rgb]));
+      fs.writeFileSync(file, Buffer.concat([Buffer.from('P6\n640 480\n255\n'), Buffer.from(rgb, 'base64')]));
       return file;
     },
     async pageShot({ file }) { await page.screenshot({ path: file }); return file; },
     // A file of the page's file system (the students' folder, the trace).
     async readFile({ name }) {
       return await page.evaluate((n) => {
-        try { return Array.from(Module.FS.readFile(n)); } catch (e) { return null; }
+        let bytes;
+        try { bytes = Module.FS.readFile(n); } catch (e) { return null; }
+        let s = '';
+        for (let i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+        return btoa(s);
       }, name);
     },
     async download({ file, timeout }) {

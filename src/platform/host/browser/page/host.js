@@ -104,6 +104,13 @@ Module.nbHost = (function () {
       wake = done;
     });
   }
+  var ended = false, pageExit = Module.onExit;
+  Module.onExit = function (code) {
+    ended = true;
+    if (pageExit) pageExit(code);
+  };
+  // Whether the program has taken every event and waits, or has ended (for tests).
+  function settled() { return ended || (wake !== null && queue.length === 0); }
 
   function take(heap, at32, textPtr, capacity) {
     var e = queue.shift();
@@ -167,7 +174,7 @@ Module.nbHost = (function () {
 
   if (typeof document !== 'undefined')
     Module.preRun = (Module.preRun || []).concat([function () { if (Module.nbCanvas) attach(Module.nbCanvas); }]);
-  return { attach: attach, present: present, sleep: sleep, take: take, setCursor: setCursor,
+  return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
            beep: beep, resumeAudio: function () { var ac = audioContext(); if (ac) ac.resume(); } };
 })();
