@@ -35,4 +35,5 @@ target_link_libraries(numbrook_node PRIVATE numbrook_program win16_entry)
 get_target_property(entry_definitions numbrook COMPILE_DEFINITIONS)
 target_compile_definitions(numbrook_node PRIVATE ${entry_definitions})
 set_target_properties(numbrook_node PROPERTIES OUTPUT_NAME numbrook RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
-target_link_options(numbrook_node PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS)
+# compiled at once: node 20's own fetch cannot load a file
+target_link_options(numbrook_node PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)

@@ -26,3 +26,7 @@ void fetchOnFirstUse(const std::string &path) {
 bool persistChanges() { return nbPersist() != 0; }
 
 } // namespace w16::kernel
+
+// emscripten's fsync fails on node's real files (NODERAWFS), and the page's
+// files have nothing to flush: what lasts is made so by persistChanges.
+extern "C" int fsync(int) { return 0; }
