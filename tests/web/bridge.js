@@ -79,6 +79,7 @@ async function main() {
     await page.waitForFunction(() => window.Module && Module.nbHost && Module.nbHost.settled(), null,
                                { timeout: 60000, polling: 5 });
   }
+  const cdp = new Map();
   const ops = {
     async open({ query }) {
       stats.bytes = 0; stats.requests = [];
@@ -154,11 +155,14 @@ async function main() {
     },
     async stats() { return { bytes: stats.bytes, requests: stats.requests.slice() }; },
     async logs() { return logs.slice(); },
+    // The page's main thread time so far (Chromium's TaskDuration), in seconds.
     async cpu() {
-      const session = await page.context().newCDPSession(page);
-      await session.send('Performance.enable');
-      const m = (await session.send('Performance.getMetrics')).metrics;
-      await session.detach();
+      if (!cdp.has(page)) {
+        const session = await page.context().newCDPSession(page);
+        await session.send('Performance.enable');
+        cdp.set(page, session);
+      }
+      const m = (await cdp.get(page).send('Performance.getMetrics')).metrics;
       const get = (n) => (m.find((x) => x.name === n) || {}).value;
       return { taskDuration: get('TaskDuration'), scriptDuration: get('ScriptDuration') };
     },

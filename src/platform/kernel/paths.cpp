@@ -1,13 +1,13 @@
 #include "kernel/paths.h"
 
-#include "kernel/storage.h"
-
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <memory>
 #include <vector>
+
+#include "kernel/storage.h"
 
 namespace w16::kernel {
 namespace {

@@ -124,10 +124,29 @@ Module.nbHost = (function () {
     if (canvas) canvas.style.cursor = shape === 1 ? 'wait' : shape === 2 ? 'text' : 'default';
   }
 
+  // At the sounds' own rate, with long buffers: the audio thread wakes
+  // seldom. It is held while nothing plays and the program only waits.
+  var resumed = false;
   function audioContext() {
-    if (!audio && (window.AudioContext || window.webkitAudioContext))
-      audio = new (window.AudioContext || window.webkitAudioContext)();
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!audio && Context) {
+      try {
+        audio = new Context({ latencyHint: 'playback', sampleRate: 22050 });
+      } catch (e) {
+        audio = new Context();
+      }
+    }
     return audio;
+  }
+  // The first click: from now on the browser lets sound start.
+  function resumeAudio() {
+    var ac = audioContext();
+    if (!ac) return;
+    resumed = true;
+    if (Object.keys(sounds).length) ac.resume();
+  }
+  function holdAudioIfSilent() {
+    if (audio && Object.keys(sounds).length === 0 && audio.state === 'running') audio.suspend();
   }
   // Its end is an event, also while the browser holds the sound back (no
   // click yet): then after the time it would have played.
@@ -148,10 +167,13 @@ Module.nbHost = (function () {
       if (ended || !sounds[token]) return;
       ended = true;
       delete sounds[token];
+      holdAudioIfSilent();
       push(event(T.soundEnded, { sound: token }));
     }
     source.onended = end;
-    if (ac.state !== 'running') setTimeout(end, frames * 1000 / rate);
+    // the browser holds sound back until the page was clicked
+    if (!resumed) setTimeout(end, frames * 1000 / rate);
+    else if (ac.state !== 'running') ac.resume();
     sounds[token] = source;
     source.start();
     return token;
@@ -161,10 +183,12 @@ Module.nbHost = (function () {
     if (!s) return;
     delete sounds[token];
     try { s.stop(); } catch (e) {}
+    holdAudioIfSilent();
   }
   function beep() {
     var ac = audioContext();
-    if (!ac || ac.state !== 'running') return;
+    if (!ac || !resumed) return;
+    if (ac.state !== 'running') ac.resume();
     var o = ac.createOscillator(), g = ac.createGain();
     o.frequency.value = 880;
     g.gain.value = 0.1;
@@ -176,5 +200,6 @@ Module.nbHost = (function () {
     Module.preRun = (Module.preRun || []).concat([function () { if (Module.nbCanvas) attach(Module.nbCanvas); }]);
   return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
-           beep: beep, resumeAudio: function () { var ac = audioContext(); if (ac) ac.resume(); } };
+           beep: beep, resumeAudio: resumeAudio,
+           audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; } };
 })();
