@@ -1,7 +1,5 @@
 // The Linux entry: reads the host options, picks the host and the folders,
 // holds the single-instance lock, then runs the program's own entry.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/instance_lock.h"
 #include "host/startup.h"
 #include "print/classprt.h"
 #include "records/scorecsv.h"
@@ -45,19 +44,6 @@ const char kUsage[] =
 int usageError(const std::string &message) {
     std::fprintf(stderr, "numbrook: %s\nTry 'numbrook --help' for more information.\n", message.c_str());
     return 2;
-}
-
-enum class Lock { Taken, HeldByAnother, Failed };
-
-// The lock of this data folder, held until the process ends. One that cannot
-// be taken at all stops the start: two copies could then write one file.
-Lock takeInstanceLock(const std::string &windowsDir, std::string &error) {
-    std::string path = windowsDir + "/numbrook.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
-    if (fd >= 0 && errno == EWOULDBLOCK) return Lock::HeldByAnother;
-    error = "cannot take the lock '" + path + "' that keeps a second copy from running: " + std::strerror(errno);
-    return Lock::Failed;
 }
 
 // The installed data beside the program (bin/../share/numbrook), found from
@@ -202,12 +188,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::string error;
-    Lock lock = takeInstanceLock(options.windowsDir, error);
-    if (lock == Lock::Failed) {
+    w16::InstanceLock lock = w16::takeInstanceLock(options.windowsDir, error);
+    if (lock == w16::InstanceLock::Failed) {
         std::fprintf(stderr, "numbrook: %s\n", error.c_str());
         return 1;
     }
-    bool previous = lock == Lock::HeldByAnother;
+    bool previous = lock == w16::InstanceLock::HeldByAnother;
 
     int nResources = 0, nStrings = 0;
     const RESOURCEDEF *resources = ProgramResources(&nResources);

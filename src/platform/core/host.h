@@ -1,7 +1,7 @@
 // The seam between the platform and the machine: a host shows the finished
 // screen, reports input and time, and plays sound. Each host is a folder of
-// its own under host/: a real SDL window (sdl/), and a headless one driven by
-// a script on a virtual clock (headless/).
+// its own under host/: a real SDL window (sdl/), a headless one driven by
+// a script on a virtual clock (headless/), and a web page (browser/).
 #pragma once
 
 #include <cstdint>
@@ -78,6 +78,8 @@ Host &get();
 uint64_t now();
 
 std::unique_ptr<Host> makeSdlHost(bool fullscreen, std::string &error);
+// The page's canvas (host/browser/); full screen is the browser's, on F11.
+std::unique_ptr<Host> makeBrowserHost(std::string &error);
 // script: a file name, or "-" for standard input; empty = no script (tests
 // drive the queue themselves and the clock only moves by advance()).
 std::unique_ptr<Host> makeHeadlessHost(const std::string &script, std::string &error);

@@ -1,4 +1,4 @@
-// Fonts through fontconfig and FreeType: the substitute face, sizes and
+// Fonts through FreeType: the substitute face, sizes and
 // metrics as the old platform computed them for outline fonts, glyphs.
 #include "gdi/font.h"
 
@@ -6,7 +6,6 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_OUTLINE_H
-#include <fontconfig/fontconfig.h>
 
 #include <strings.h>
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <tuple>
 
 #include "core/bridge.h"
+#include "gdi/font_match.h"
 
 namespace w16::gdi {
 
@@ -36,52 +36,6 @@ FT_Library library() {
         return l;
     }();
     return lib;
-}
-
-bool fontconfigReady() {
-    static bool ready = FcInit() == FcTrue;
-    return ready;
-}
-
-struct Match {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool embolden = false;
-};
-
-bool matchFont(const std::string &family, bool bold, bool italic, bool fixed, Match &out) {
-    if (!fontconfigReady()) return false;
-    FcPattern *pat = FcPatternCreate();
-    if (!pat) return false;
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    if (fixed) FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
-    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    FcPattern *found = FcFontMatch(nullptr, pat, &result);
-    FcPatternDestroy(pat);
-    if (!found) return false;
-    FcChar8 *file = nullptr, *fam = nullptr;
-    int index = 0;
-    FcBool emb = FcFalse;
-    bool ok = FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch;
-    if (ok) {
-        out.file = reinterpret_cast<const char *>(file);
-        FcPatternGetInteger(found, FC_INDEX, 0, &index);
-        out.index = index;
-        if (FcPatternGetString(found, FC_FAMILY, 0, &fam) == FcResultMatch)
-            out.family = reinterpret_cast<const char *>(fam);
-        int weight = 0;
-        FcPatternGetInteger(found, FC_WEIGHT, 0, &weight);
-        FcPatternGetBool(found, FC_EMBOLDEN, 0, &emb);
-        out.embolden = bold && (emb == FcTrue || weight < FC_WEIGHT_DEMIBOLD);
-    }
-    FcPatternDestroy(found);
-    return ok;
 }
 
 int scaled(long units, double scale) { return int(std::lround(units * scale)); }
@@ -207,7 +161,7 @@ RealFont *realizeFont(const LOGFONT &lf) {
     if (!library()) return nullptr;
 
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
-    Match m;
+    FontMatch m;
     if (!matchFont(family, bold, lf.lfItalic != 0, fixed, m)) return nullptr;
     auto impl = std::make_unique<RealFont::Impl>();
     if (FT_New_Face(library(), m.file.c_str(), m.index, &impl->face) != 0) {

@@ -33,8 +33,12 @@ bool startPlatformWithScript(host::LineSource source, const StartOptions &o, std
 
 bool startPlatform(const StartOptions &o, std::string &error) {
     if (!applyOptions(o, error)) return false;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<host::Host> h = o.headless ? host::makeHeadlessHost(o.script, error) : host::makeBrowserHost(error);
+#else
     std::unique_ptr<host::Host> h = o.headless ? host::makeHeadlessHost(o.script, error)
                                                : host::makeSdlHost(o.fullscreen, error);
+#endif
     if (!h) return false;
     host::install(std::move(h));
     return true;

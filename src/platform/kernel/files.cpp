@@ -20,6 +20,7 @@
 #include "core/bridge.h"
 #include "core/trace.h"
 #include "kernel/paths.h"
+#include "kernel/storage.h"
 #include "win16.h"
 
 namespace {
@@ -189,9 +190,11 @@ HFILE _lclose(HFILE hf) {
     if (it != gChanges.end()) {
         Change change = std::move(it->second);
         gChanges.erase(it);
-        return finishChange(fd, change) ? 0 : HFILE_ERROR;
+        return finishChange(fd, change) && w16::kernel::persistChanges() ? 0 : HFILE_ERROR;
     }
-    return ::close(fd) == 0 ? 0 : HFILE_ERROR;
+    bool written = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    if (::close(fd) != 0) return HFILE_ERROR;
+    return !written || w16::kernel::persistChanges() ? 0 : HFILE_ERROR;
 }
 
 HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT ofs, UINT fuMode) {

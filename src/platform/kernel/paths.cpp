@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/storage.h"
+
 namespace w16::kernel {
 namespace {
 
@@ -30,6 +32,7 @@ std::string hostPath(const std::string &programPath) {
     std::string p = programPath;
     for (char &c : p)
         if (c == '\\') c = '/';
+    if (!p.empty()) fetchOnFirstUse(p);
     if (p.empty() || exists(p)) return p;
 
     std::vector<std::string> parts;
