@@ -9,7 +9,6 @@ import time
 import pytest
 
 import browser
-import game
 import number_match as nm
 
 WORK = os.path.join(browser.ROOT, "build-web", "test-browser")
