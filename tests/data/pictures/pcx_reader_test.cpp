@@ -45,11 +45,11 @@ TEST(PcxReader, FourPlanesPutPlaneZeroHighest) {
 }
 
 struct Refused {
-    const char* what;
+    const char *what;
     std::vector<uint8_t> file;
 };
 
-void PrintTo(const Refused& r, std::ostream* out) { *out << r.what; }
+void PrintTo(const Refused &r, std::ostream *out) { *out << r.what; }
 
 class PcxReaderRefuses : public testing::TestWithParam<Refused> {};
 
@@ -67,7 +67,7 @@ std::vector<uint8_t> withDepth(int bits, int planes) {
 
 std::vector<uint8_t> longRows() {
     std::vector<uint8_t> b = header(2, 1, 8, 1, 0);
-    b[66] = 0x02, b[67] = 0x03;  // 770 bytes a row
+    b[66] = 0x02, b[67] = 0x03; // 770 bytes a row
     return b;
 }
 
@@ -81,5 +81,5 @@ INSTANTIATE_TEST_SUITE_P(Faults, PcxReaderRefuses,
                                          Refused{"a depth of 24", withDepth(8, 3)},
                                          Refused{"rows over 768 bytes", longRows()}));
 
-}  // namespace
-}  // namespace picture_tests
+} // namespace
+} // namespace picture_tests
