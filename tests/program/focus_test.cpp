@@ -8,6 +8,7 @@
 #include "interact/iconbar.h"
 #include "interact/miscutil.h"
 #include "menu_test_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void RestPointerOn(const RECT &r) { RestPointer((r.left + r.right) / 2, (r.top +
 
 LRESULT PressAt(int x, int y) { return PostMessage(theWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
 
-class FocusTest : public testing::Test {
+class FocusTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -278,7 +279,9 @@ TEST_F(ContinueTest, ThinFramesAreNeverInflated) {
     ExpectNoFrame();
 }
 
-TEST(FocusEntries, WidthAndInflationBits) {
+using FocusEntries = ProgramTest;
+
+TEST_F(FocusEntries, WidthAndInflationBits) {
     struct Case {
         WORD got, want;
     } cases[] = {
@@ -290,7 +293,7 @@ TEST(FocusEntries, WidthAndInflationBits) {
     EXPECT_EQ(static_cast<WORD>(9 | HiliteWidth(2) | HiliteInflate(2)), 0x1209);
 }
 
-TEST(FocusEntries, TheFirstEntryContainingThePointWins) {
+TEST_F(FocusEntries, TheFirstEntryContainingThePointWins) {
     // rectangles 1 to 3 of a fresh list: two overlapping, one apart
     UnloadRectData();
     RECT a = {10, 10, 60, 60}, b = {40, 40, 90, 90}, c = {200, 200, 220, 220};

@@ -13,6 +13,7 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Bytes Backdrop(int shift) {
     return pcxtest::Picture8(PAGE_WIDTH, PAGE_HEIGHT, pixels, pcxtest::RampPalette(256));
 }
 
-class Screens : public testing::Test {
+class Screens : public ProgramTest {
 protected:
     void SetUp() override {
         dir.Put("nbkmenu.PCX", Backdrop(0));

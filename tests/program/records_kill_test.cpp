@@ -20,6 +20,7 @@
 
 #include "core/bridge.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "records/namelist.h"
 #include "shell/globals.h"
 
@@ -135,9 +136,8 @@ void StartChanging(HWND, UINT, UINT id, DWORD) {
     ChangeForever(GetActiveWindow(), gWork, gProgress);
 }
 
-class RecordsKillTest : public testing::TestWithParam<std::tuple<Work, int>> {
+class RecordsKillTest : public ProgramTest, public testing::WithParamInterface<std::tuple<Work, int>> {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         saved = w16::options().windowsDir;
         dir = NewWindowsDir("kill");

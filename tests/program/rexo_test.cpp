@@ -14,6 +14,7 @@
 #include "menu_test_support.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ Pixels ReadBitmap(HBITMAP bitmap) {
 }
 
 // The real board with the mascot of the activity loaded, as a game shows it.
-class MascotTest : public testing::Test {
+class MascotTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -241,7 +242,9 @@ TEST_F(MascotTest, TheMouthCyclesAtItsDelay) {
     }
 }
 
-TEST(MascotChoice, EachMascotChoosesItsOwnIdleSequencesWithEqualChance) {
+using MascotChoice = ProgramTest;
+
+TEST_F(MascotChoice, EachMascotChoosesItsOwnIdleSequencesWithEqualChance) {
     const short saved = gWhichAnimation;
     srand(11);
     for (const Mascot &m : kMascots) {

@@ -13,6 +13,7 @@
 #include "activities/module2a.h"
 #include "game_driver.h"
 #include "media/sound.h"
+#include "program_test.h"
 #include "sound_test_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct GameCase {
     void (*play)(void);
 };
 
-class ScoreScreen : public testing::TestWithParam<GameCase> {
+class ScoreScreen : public ProgramTest, public testing::WithParamInterface<GameCase> {
 protected:
     void TearDown() override {
         StopTheme();
