@@ -33,7 +33,8 @@ Numbers pairsOneToNine() {
 Numbers products() {
     Numbers all;
     for (auto [x, y] : pairsOneToNine()) {
-        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == x * y; })) all.push_back({x * y, 0});
+        const int product = x * y;
+        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == product; })) all.push_back({product, 0});
     }
     return all;
 }
