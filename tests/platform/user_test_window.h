@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win16.h"
+#include "win16_printers.h"
 
 struct Seen {
     HWND hwnd;

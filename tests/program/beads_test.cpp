@@ -286,7 +286,7 @@ TEST_F(BeadsTest, AdditionCountsInYellowAndClearsTheCountAfterNine) {
     ArrowWatch watch(UnderBeads({{left1, 181}, {left2, 181}}));
     ShowAdd(hdc);
     const Pixels after = menutest::WindowPixels();
-    EXPECT_TRUE(EqualRect(&digitRect, &digits));
+    EXPECT_EQ(digitRect, digits);
 
     ASSERT_EQ(watch.stops.size(), 9u);
     for (int j = 1; j <= 9; ++j) {

@@ -24,11 +24,6 @@ bool Inside(const RECT &inner, const RECT &outer) {
            inner.bottom <= outer.bottom;
 }
 
-std::string Text(const RECT &r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
 // The pointer comes to rest at a point of the page before the next wait.
 void RestPointer(int x, int y) {
     QueueScript({At("move", x, y)});
@@ -62,7 +57,8 @@ protected:
         RECT changed = Difference(unframed, now);
         EXPECT_EQ(gChoice, -k);
         EXPECT_FALSE(IsRectEmpty(&changed)) << "no frame on item " << k;
-        EXPECT_TRUE(Inside(changed, ItemRect(k))) << "changed " << Text(changed) << ", item " << Text(ItemRect(k));
+        EXPECT_TRUE(Inside(changed, ItemRect(k)))
+            << "changed " << testing::PrintToString(changed) << ", item " << testing::PrintToString(ItemRect(k));
         EXPECT_TRUE(menutest::OffScreenPixels() == now) << "the off-screen page differs from the window";
     }
     void ExpectNoFrame() {
@@ -213,7 +209,8 @@ TEST_F(ContinueTest, EnterChoosesTheFirstEntryAndEscapeTheLastWhereverThePointer
                          RECT changed = Difference(unframed, menutest::WindowPixels());
                          RECT grown = ItemRect(10);
                          InflateRect(&grown, 2, 2);
-                         EXPECT_TRUE(Inside(changed, grown) && !IsRectEmpty(&changed)) << Text(changed);
+                         EXPECT_TRUE(Inside(changed, grown) && !IsRectEmpty(&changed))
+                             << testing::PrintToString(changed);
                      }},
                 Step{{c.key}},
             });
@@ -255,7 +252,7 @@ TEST_F(ContinueTest, ThickFramesLieInTheirRectangleGrownOrShrunk) {
         EXPECT_EQ(wrong, 0) << "frame pixels not in the focus colour";
         Pixels framed = menutest::WindowPixels();
         RECT changed = Difference(unframed, framed);
-        EXPECT_TRUE(EqualRect(&changed, &outer)) << Text(changed) << " changed, frame " << Text(outer);
+        EXPECT_EQ(changed, outer) << "the part changed, and the frame";
         EXPECT_TRUE(menutest::OffScreenPixels() == framed);
 
         FocusHighlight(theWindow, 0);
@@ -272,7 +269,7 @@ TEST_F(ContinueTest, ThinFramesAreNeverInflated) {
     gChoice = -1;
     FocusHighlight(theWindow, 1);
     RECT changed = Difference(unframed, menutest::WindowPixels());
-    EXPECT_TRUE(Inside(changed, ItemRect(7)) && !IsRectEmpty(&changed)) << Text(changed);
+    EXPECT_TRUE(Inside(changed, ItemRect(7)) && !IsRectEmpty(&changed)) << testing::PrintToString(changed);
     FocusHighlight(theWindow, 0);
     ClearSaveRestore(&gFocusSave);
     gChoice = 0;

@@ -376,7 +376,7 @@ TEST_F(CellRects, TurnIntoPixels) {
     for (const Case &c : cases) {
         RECT r;
         AnimToRect(&c.in, &r);
-        EXPECT_TRUE(EqualRect(&r, &c.out)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        EXPECT_EQ(r, c.out);
     }
     RECT same = {-1, -1, 5, 5};
     AnimToRect(&same, &same);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "win16_printers.h"
+
 // Keeps the globals as the process starts, before anything has run; once, in main.
 void KeepStartingState();
 // Closes what earlier tests left (windows, timers, sounds, messages, script

@@ -36,6 +36,11 @@ struct Progress {
 
 enum class Work { AddsAndDeletes, Deletes, Scores };
 
+const char *WorkName(Work w) {
+    return w == Work::Scores ? "Scores" : w == Work::Deletes ? "Deletes" : "AddsAndDeletes";
+}
+void PrintTo(Work w, std::ostream *out) { *out << WorkName(w); }
+
 // The file as the program keeps it, changed the way the program changes it.
 struct Model {
     Bytes file;
@@ -223,11 +228,8 @@ TEST_P(RecordsKillTest, AfterAKillTheFileIsTheOneBeforeOrAfterTheChange) {
 }
 
 std::string NameOf(const testing::TestParamInfo<std::tuple<Work, int>> &param) {
-    Work w = std::get<0>(param.param);
-    return std::string(w == Work::Scores    ? "Scores"
-                       : w == Work::Deletes ? "Deletes"
-                                            : "AddsAndDeletes") +
-           "Of" + std::to_string(std::get<1>(param.param)) + "Records";
+    return std::string(WorkName(std::get<0>(param.param))) + "Of" + std::to_string(std::get<1>(param.param)) +
+           "Records";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordsKillTest,

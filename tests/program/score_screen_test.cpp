@@ -24,6 +24,8 @@ struct GameCase {
     void (*play)(void);
 };
 
+void PrintTo(const GameCase &c, std::ostream *out) { *out << c.name << " (activity " << c.activity << ")"; }
+
 class ScoreScreen : public ProgramTest, public testing::WithParamInterface<GameCase> {
 protected:
     void TearDown() override {
