@@ -9,6 +9,25 @@
  * Integer widths follow the old platform where the program depends on them:
  * WPARAM is 16 bits, LRESULT 32 bits, COLORREF is 0x00BBGGRR; LPARAM carries
  * 32-bit values and pointers.
+ *
+ * Sections, in order (each opens with a "----- name" line):
+ *   types                       handles, integers, RECT, POINT, MSG
+ *   messages, keys              WM_ codes, virtual keys
+ *   windows                     classes, creating, moving, focus, capture
+ *   message queue               GetMessage, PeekMessage, posting; timers
+ *   painting, cursor            BeginPaint, invalidating; the pointer
+ *   menus                       menu bars, marks, menu resources
+ *   message boxes and dialogs   MessageBox, DialogBox, dialog resources
+ *   controls                    buttons, statics, list boxes, edit fields
+ *   rectangles and strings      SetRect, wsprintf ...
+ *   KERNEL                      files, memory, resources
+ *   GDI                         colours and objects, device contexts, bitmaps
+ *                               and raster operations, pens and brushes,
+ *                               shapes, clipping, palettes, fonts and text
+ *   MMSYSTEM                    media control (sound)
+ *   resources the program brings  InstallResources
+ *   COMMDLG and printing        the print dialog, print jobs
+ *   process                     GetRandomSeed, ExitProcess
  */
 #ifndef WIN16_H
 #define WIN16_H

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win16.h"
+#include "win16_printers.h"
 
 namespace gdi_test {
 

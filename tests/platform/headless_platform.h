@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "win16_printers.h"
+
 void StartHeadlessPlatform();
 void QueueLines(const std::vector<std::string> &lines);
 void DropLines();

@@ -29,9 +29,8 @@ protected:
         ASSERT_EQ(::getcwd(old, sizeof old), old);
         ASSERT_EQ(::chdir(dir.c_str()), 0);
         DropLines();
-        MSG m;
-        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-        }
+        MSG m; // a paint stays queued until its window is painted
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     }
     void TearDown() override {
         DropLines();

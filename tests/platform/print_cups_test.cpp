@@ -1,7 +1,7 @@
 // Printing to a CUPS server through the dialog. These tests run against the
 // private scheduler that print_cups_scheduler.sh starts (three queues whose
 // backend keeps each job in NUMBROOK_CUPS_JOBS/QUEUE, one of them with a
-// driver description for Letter paper); run alone, they skip.
+// driver description for Letter paper); their program runs only under it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,7 +46,7 @@ class CupsPrint : public testing::Test {
 protected:
     void SetUp() override {
         const char *jobs = std::getenv("NUMBROOK_CUPS_JOBS");
-        if (!jobs) GTEST_SKIP() << "needs the private scheduler of print_cups_scheduler.sh";
+        ASSERT_NE(jobs, nullptr) << "runs under the private scheduler of print_cups_scheduler.sh";
         jobsDir = jobs;
         StartHeadlessPlatform();
         w16::options().printDir.clear(); // the server's default printer comes first

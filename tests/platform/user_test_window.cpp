@@ -23,9 +23,9 @@ LRESULT Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MakeTestWindows(HWND *frame, HWND *child) {
     static HWND f, c;
+    StartHeadlessPlatform();
+    InstallResources(kResources, 1, kStrings, 2); // anew: a test may have installed others
     if (!f) {
-        StartHeadlessPlatform();
-        InstallResources(kResources, 1, kStrings, 2);
         WNDCLASS wc{};
         wc.lpfnWndProc = Recorder;
         wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win16.h"
+#include "win16_printers.h"
 
 struct Seen {
     HWND hwnd;
@@ -15,6 +16,7 @@ struct Seen {
 
 extern std::vector<Seen> gSeen;
 
-// Makes (once) the frame "Test Frame" with the menu "TESTMENU" and the child.
+// Makes (once) the frame "Test Frame" with the menu "TESTMENU" and the child;
+// installs the resources of the tests' windows ("TESTMENU", strings 7 and 8).
 void MakeTestWindows(HWND *frame, HWND *child);
 std::vector<UINT> SeenMessages(HWND hwnd);

@@ -15,6 +15,7 @@
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool ArrowAt(const Pixels &p, int x, int y) {
 }
 
 // The board of the game with the pictures the demonstrations use.
-class BeadsTest : public testing::Test {
+class BeadsTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -285,7 +286,7 @@ TEST_F(BeadsTest, AdditionCountsInYellowAndClearsTheCountAfterNine) {
     ArrowWatch watch(UnderBeads({{left1, 181}, {left2, 181}}));
     ShowAdd(hdc);
     const Pixels after = menutest::WindowPixels();
-    EXPECT_TRUE(EqualRect(&digitRect, &digits));
+    EXPECT_EQ(digitRect, digits);
 
     ASSERT_EQ(watch.stops.size(), 9u);
     for (int j = 1; j <= 9; ++j) {

@@ -9,11 +9,14 @@
 
 #include "core/bridge.h"
 #include "media/congrats.h"
+#include "program_test.h"
 #include "shell/globals.h"
 
 namespace {
 
-TEST(Shuffle, EveryValueOnceAndEveryValueReachesEveryPlace) {
+using Shuffle = ProgramTest;
+
+TEST_F(Shuffle, EveryValueOnceAndEveryValueReachesEveryPlace) {
     srand(20);
     const int n = 9;
     bool reached[n][n] = {};
@@ -31,7 +34,7 @@ TEST(Shuffle, EveryValueOnceAndEveryValueReachesEveryPlace) {
         for (int i = 0; i < n; ++i) EXPECT_TRUE(reached[v][i]) << v << " never came to place " << i;
 }
 
-TEST(Shuffle, MixingKeepsTheValuesThere) {
+TEST_F(Shuffle, MixingKeepsTheValuesThere) {
     srand(21);
     int one[1] = {42};
     shuffleExisting(1, one);
@@ -53,7 +56,7 @@ TEST(Shuffle, MixingKeepsTheValuesThere) {
 
 // Seeded as start-up seeds it, through the platform: a fixed seed gives the
 // same orders again, another seed other orders.
-TEST(Shuffle, TheOrdersFollowTheSeedOfTheRun) {
+TEST_F(Shuffle, TheOrdersFollowTheSeedOfTheRun) {
     const w16::PlatformOptions saved = w16::options();
     auto ordersOf = [](unsigned seed) {
         w16::options().seedGiven = true;
@@ -74,7 +77,7 @@ TEST(Shuffle, TheOrdersFollowTheSeedOfTheRun) {
     w16::options() = saved;
 }
 
-class Praise : public testing::Test {
+class Praise : public ProgramTest {
 protected:
     void SetUp() override {
         saved_ = std::string(studentName);

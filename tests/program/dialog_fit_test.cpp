@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "program_test.h"
 #include "shell/globals.h"
 
 namespace {
@@ -15,7 +16,9 @@ RECT Pixels(int x, int y, int cx, int cy) {
     return r;
 }
 
-TEST(DialogTemplates, EveryTextFitsItsControl) {
+using DialogTemplates = ProgramTest;
+
+TEST_F(DialogTemplates, EveryTextFitsItsControl) {
     HDC hdc = GetDC(NULL);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     for (const char *name : {"NAME_DLOG", "ADDNAME_DLOG", "DELETENAME_DLOG", "ABOUT_DLOG"}) {

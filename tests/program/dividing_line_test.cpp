@@ -8,6 +8,7 @@
 #include "draw_test_support.h"
 #include "picture/fontutil.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ std::tuple<int, int, int, int> InkOnCard(const Canvas &canvas) {
     return {r.left - kCard.left, r.top - kCard.top, r.right - kCard.left, r.bottom - kCard.top};
 }
 
-class DividingLine : public testing::Test {
+class DividingLine : public ProgramTest {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         PCXtoPicData(canvas.hdc, "DIGITS.PCX", NULL, &oddEvenPicData, FALSE);
         ASSERT_NE(oddEvenPicData.hPicBitmap, nullptr);

@@ -11,6 +11,7 @@
 #include "activities/module2a.h"
 #include "game_driver.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int RightCard(int op, const Problem &p) {
     return -1;
 }
 
-class FactsGame : public testing::Test {
+class FactsGame : public ProgramTest {
 protected:
     void SetUp() override { gametest::FreshGame(kAdd); }
     void TearDown() override { ClearScript(); }

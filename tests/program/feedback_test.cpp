@@ -7,6 +7,7 @@
 #include "media/congrats.h"
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
+#include "program_test.h"
 #include "shell/globals.h"
 
 namespace {
@@ -75,7 +76,9 @@ private:
     short savedCorrect_, savedTried_;
 };
 
-TEST(ScoreBoxTest, IsBlackInAGreenFrameTwoPixelsWide) {
+using ScoreBoxTest = ProgramTest;
+
+TEST_F(ScoreBoxTest, IsBlackInAGreenFrameTwoPixelsWide) {
     ScoreBox box(7, 9);
     EXPECT_EQ(box.at(12, 250), RGB(0, 255, 0));
     EXPECT_EQ(box.at(13, 250), RGB(0, 255, 0));
@@ -84,7 +87,7 @@ TEST(ScoreBoxTest, IsBlackInAGreenFrameTwoPixelsWide) {
     EXPECT_EQ(box.at(11, 250), RGB(192, 192, 192)) << "nothing outside";
 }
 
-TEST(ScoreBoxTest, LinesFollowTheScore) {
+TEST_F(ScoreBoxTest, LinesFollowTheScore) {
     struct Case {
         short correct, tried;
         size_t lines;

@@ -8,6 +8,7 @@
 #include "interact/iconbar.h"
 #include "interact/miscutil.h"
 #include "menu_test_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ bool Inside(const RECT &inner, const RECT &outer) {
            inner.bottom <= outer.bottom;
 }
 
-std::string Text(const RECT &r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
-}
-
 // The pointer comes to rest at a point of the page before the next wait.
 void RestPointer(int x, int y) {
     QueueScript({At("move", x, y)});
@@ -37,7 +33,7 @@ void RestPointerOn(const RECT &r) { RestPointer((r.left + r.right) / 2, (r.top +
 
 LRESULT PressAt(int x, int y) { return PostMessage(theWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
 
-class FocusTest : public testing::Test {
+class FocusTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -61,7 +57,8 @@ protected:
         RECT changed = Difference(unframed, now);
         EXPECT_EQ(gChoice, -k);
         EXPECT_FALSE(IsRectEmpty(&changed)) << "no frame on item " << k;
-        EXPECT_TRUE(Inside(changed, ItemRect(k))) << "changed " << Text(changed) << ", item " << Text(ItemRect(k));
+        EXPECT_TRUE(Inside(changed, ItemRect(k)))
+            << "changed " << testing::PrintToString(changed) << ", item " << testing::PrintToString(ItemRect(k));
         EXPECT_TRUE(menutest::OffScreenPixels() == now) << "the off-screen page differs from the window";
     }
     void ExpectNoFrame() {
@@ -212,7 +209,8 @@ TEST_F(ContinueTest, EnterChoosesTheFirstEntryAndEscapeTheLastWhereverThePointer
                          RECT changed = Difference(unframed, menutest::WindowPixels());
                          RECT grown = ItemRect(10);
                          InflateRect(&grown, 2, 2);
-                         EXPECT_TRUE(Inside(changed, grown) && !IsRectEmpty(&changed)) << Text(changed);
+                         EXPECT_TRUE(Inside(changed, grown) && !IsRectEmpty(&changed))
+                             << testing::PrintToString(changed);
                      }},
                 Step{{c.key}},
             });
@@ -254,7 +252,7 @@ TEST_F(ContinueTest, ThickFramesLieInTheirRectangleGrownOrShrunk) {
         EXPECT_EQ(wrong, 0) << "frame pixels not in the focus colour";
         Pixels framed = menutest::WindowPixels();
         RECT changed = Difference(unframed, framed);
-        EXPECT_TRUE(EqualRect(&changed, &outer)) << Text(changed) << " changed, frame " << Text(outer);
+        EXPECT_EQ(changed, outer) << "the part changed, and the frame";
         EXPECT_TRUE(menutest::OffScreenPixels() == framed);
 
         FocusHighlight(theWindow, 0);
@@ -271,14 +269,16 @@ TEST_F(ContinueTest, ThinFramesAreNeverInflated) {
     gChoice = -1;
     FocusHighlight(theWindow, 1);
     RECT changed = Difference(unframed, menutest::WindowPixels());
-    EXPECT_TRUE(Inside(changed, ItemRect(7)) && !IsRectEmpty(&changed)) << Text(changed);
+    EXPECT_TRUE(Inside(changed, ItemRect(7)) && !IsRectEmpty(&changed)) << testing::PrintToString(changed);
     FocusHighlight(theWindow, 0);
     ClearSaveRestore(&gFocusSave);
     gChoice = 0;
     ExpectNoFrame();
 }
 
-TEST(FocusEntries, WidthAndInflationBits) {
+using FocusEntries = ProgramTest;
+
+TEST_F(FocusEntries, WidthAndInflationBits) {
     struct Case {
         WORD got, want;
     } cases[] = {
@@ -290,7 +290,7 @@ TEST(FocusEntries, WidthAndInflationBits) {
     EXPECT_EQ(static_cast<WORD>(9 | HiliteWidth(2) | HiliteInflate(2)), 0x1209);
 }
 
-TEST(FocusEntries, TheFirstEntryContainingThePointWins) {
+TEST_F(FocusEntries, TheFirstEntryContainingThePointWins) {
     // rectangles 1 to 3 of a fresh list: two overlapping, one apart
     UnloadRectData();
     RECT a = {10, 10, 60, 60}, b = {40, 40, 90, 90}, c = {200, 200, 220, 220};

@@ -6,10 +6,11 @@
 
 #include "draw_test_support.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 
 namespace {
 
-class Fonts : public testing::Test {
+class Fonts : public ProgramTest {
 protected:
     void SetUp() override {
         InitFonts();
@@ -238,7 +239,9 @@ TEST_F(TextBoxes, LineRectsStepInHalfLines) {
 namespace {
 
 // The text state survives the release of a window's device context.
-TEST(DCState, StashedStateIsAppliedToTheNextContext) {
+using DCState = ProgramTest;
+
+TEST_F(DCState, StashedStateIsAppliedToTheNextContext) {
     SavedEngineGlobals saved;
     WNDCLASS wc = {};
     wc.lpfnWndProc = DefWindowProc;

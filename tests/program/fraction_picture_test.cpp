@@ -7,6 +7,7 @@
 
 #include "activities/module1d.h"
 #include "draw_test_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ const char *const kStyles[] = {"circle", "bars", "squares"};
 // Every fraction of the game in every style: as many regions as the
 // denominator, each one colour, the numerator's many of them blue, the blue
 // area the numerator's share, and nothing drawn outside the card.
-TEST(DepictFraction, EveryFractionInEveryStyleShowsItsShare) {
+using DepictFraction = ProgramTest;
+
+TEST_F(DepictFraction, EveryFractionInEveryStyleShowsItsShare) {
     for (int style = 0; style < 3; ++style)
         for (int k = 0; k < N_FRACTIONS; ++k) {
             const int n = numers[k], d = denoms[k];
@@ -124,7 +127,7 @@ TEST(DepictFraction, EveryFractionInEveryStyleShowsItsShare) {
 
 // The wedges of a circle come counter-clockwise on screen from the radius
 // straight down: the numerator's blue ones are the first of them.
-TEST(DepictFraction, CircleWedgesTurnCounterClockwiseFromTheBottom) {
+TEST_F(DepictFraction, CircleWedgesTurnCounterClockwiseFromTheBottom) {
     const int cx = kCard.left + 48, cy = kCard.top + 64;
     // 1/4: the radii straight down, right, up and left; the first wedge is
     // the bottom right quarter
@@ -140,7 +143,7 @@ TEST(DepictFraction, CircleWedgesTurnCounterClockwiseFromTheBottom) {
     EXPECT_EQ(threeQuarters.At(cx - 15, cy - 15), kBlue);
 }
 
-TEST(DepictFraction, OneHalfIsACircleWithAVerticalDiameterBlueOnTheRight) {
+TEST_F(DepictFraction, OneHalfIsACircleWithAVerticalDiameterBlueOnTheRight) {
     Picture half(1, 2, 0);
     // the circle box is 80 by 80, 8 from the card's left and 24 from its top
     const RECT ink = half.Ink();
@@ -154,7 +157,7 @@ TEST(DepictFraction, OneHalfIsACircleWithAVerticalDiameterBlueOnTheRight) {
     for (int x : {cx + 1, cx + 10, cx + 30}) EXPECT_EQ(half.At(x, cy), kBlue) << x;
 }
 
-TEST(DepictFraction, SevenEighthsAsBarsElevenWideAtTenPixelSteps) {
+TEST_F(DepictFraction, SevenEighthsAsBarsElevenWideAtTenPixelSteps) {
     Picture bars(7, 8, 1);
     const int left = kCard.left + 8, top = kCard.top + 24;
     const RECT ink = bars.Ink();
@@ -175,7 +178,7 @@ struct SquareCase {
     std::vector<POINT> blue, white;
 };
 
-TEST(DepictFraction, SquaresWalkDownTheLeftColumnAndUpTheRight) {
+TEST_F(DepictFraction, SquaresWalkDownTheLeftColumnAndUpTheRight) {
     const SquareCase cases[] = {
         // 3 rows by 2: all but the top-right blue
         {5, 6, {{26, 31}, {26, 52}, {26, 73}, {47, 73}, {47, 52}}, {{47, 31}}},

@@ -10,6 +10,7 @@
 #include "activities/module1d.h"
 #include "game_driver.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using gametest::Wait;
 const int kCardLeft[3] = {59, 199, 339};
 const int kHalf = FRACTION_CODE(1, 2), kTwoQuarters = FRACTION_CODE(2, 4);
 
-class FractionsGame : public testing::Test {
+class FractionsGame : public ProgramTest {
 protected:
     void SetUp() override { gametest::FreshGame(4); }
     void TearDown() override { ClearScript(); }

@@ -12,6 +12,7 @@
 #include "media/strlist.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int WholeInk(HDC hdc, const std::string &text, int font, LPCRECT box, int align)
     return n;
 }
 
-class GameTexts : public testing::Test {
+class GameTexts : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

@@ -8,6 +8,7 @@
 #include "interact/iconbar.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const RECT kSlots[6] = {{10, 300, 61, 330},   {70, 300, 131, 330},  {140, 300, 2
                         {210, 300, 271, 330}, {280, 300, 321, 330}, {330, 300, 391, 330}};
 const int kSourceX[6] = {0, 51, 112, 275, 173, 233};
 
-class IconBarTest : public testing::Test {
+class IconBarTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

@@ -13,6 +13,7 @@
 #include "interact/miscutil.h"
 #include "media/congrats.h"
 #include "menu_test_support.h"
+#include "program_test.h"
 #include "shell/nbk.h"
 
 namespace {
@@ -101,7 +102,7 @@ private:
     HWND cancelled_ = nullptr;
 };
 
-class MenuFlowTest : public testing::Test {
+class MenuFlowTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -169,7 +170,9 @@ TEST_F(MenuFlowTest, EveryWorksheetChoiceEndsOnTheMainMenu) {
     }
 }
 
-TEST(WorkSheetRange, DivisionStartsAtThreeToSevenAndReturnsOnItsFourthItem) {
+using WorkSheetRanges = ProgramTest;
+
+TEST_F(WorkSheetRanges, DivisionStartsAtThreeToSevenAndReturnsOnItsFourthItem) {
     struct Case {
         int op, item, range;
     } cases[] = {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform_test_support.h"
 #include "shell/globals.h"
 #include "shell/nbkinit.h"
+#include "win16_printers.h"
 
 namespace menutest {
 
@@ -59,6 +62,20 @@ struct Pixels {
     uint32_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
     bool operator==(const Pixels &) const = default;
 };
+
+// In a failure: the size and the commonest colours (pixels are 0x00RRGGBB).
+inline void PrintTo(const Pixels &p, std::ostream *out) {
+    std::map<uint32_t, int> counts;
+    for (uint32_t pixel : p.data) ++counts[pixel];
+    std::vector<std::pair<int, uint32_t>> byCount;
+    for (const auto &[pixel, n] : counts) byCount.push_back({n, pixel});
+    std::sort(byCount.rbegin(), byCount.rend());
+    *out << p.width << "x" << p.height << " pixels of " << counts.size() << " colours:";
+    for (size_t i = 0; i < byCount.size() && i < 4; ++i)
+        *out << " " << byCount[i].first << " "
+             << ColourName(RGB(byCount[i].second >> 16, byCount[i].second >> 8, byCount[i].second));
+    if (byCount.size() > 4) *out << " ...";
+}
 
 inline Pixels ReadDC(HDC source, int width, int height) {
     Pixels p;

@@ -13,6 +13,7 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "sound_test_support.h"
 
 namespace {
@@ -22,9 +23,8 @@ const COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0), kWhite = RGB(255, 
 const RECT kCard = {100, 50, 196, 178}; // 96 by 128, as every card
 
 // The real digit strip of the data folder, and a canvas of board colour.
-class CardDrawing : public testing::Test {
+class CardDrawing : public ProgramTest {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); } // the pauses need the main window
     void SetUp() override {
         canvas = std::make_unique<Canvas>();
         canvas->Fill(kBoard);
@@ -188,7 +188,7 @@ TEST_F(CardDrawing, TheFrameIsFourPixelsAroundTheCardGrownByTwo) {
 // The count beside the card: with the voice off it is drawn over a freshly
 // restored backdrop in the caller's colour; with the voice on it is spoken,
 // each count to its end, and the box is left alone.
-class CountingDemonstration : public testing::Test {
+class CountingDemonstration : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

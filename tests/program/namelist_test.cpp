@@ -17,6 +17,7 @@
 #include "core/bridge.h"
 #include "core/trace.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "records/namelist.h"
 #include "shell/globals.h"
 
@@ -58,9 +59,8 @@ std::string RowPoint(HWND dlg, int row) {
     return std::to_string(r.left + 30) + " " + std::to_string(r.top + 1 + row * h + h / 2);
 }
 
-class NameListTest : public testing::Test {
+class NameListTest : public ProgramTest {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         saved = w16::options().windowsDir;
@@ -144,7 +144,9 @@ std::vector<std::string> AddLines(const std::string &first, const std::string &l
     return lines;
 }
 
-TEST(StripBlanksCopyTest, TidiesATypedName) {
+using StripBlanksCopyTest = ProgramTest;
+
+TEST_F(StripBlanksCopyTest, TidiesATypedName) {
     struct Case {
         const char *typed, *tidy, *trimmed;
     } cases[] = {

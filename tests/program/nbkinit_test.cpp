@@ -9,6 +9,7 @@
 #include "interact/focus.h"
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ UINT State(UINT id) { return GetMenuState(FrameMenu(), id, MF_BYCOMMAND); }
 bool Alive(HGDIOBJ h) { return GetObject(h, 0, NULL) != 0; }
 LRESULT AnyHandler(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
-class StartUpTest : public testing::Test {
+class StartUpTest : public ProgramTest {
 protected:
     void SetUp() override { menutest::FreshProgram(); }
     void TearDown() override {

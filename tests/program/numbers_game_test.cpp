@@ -9,6 +9,7 @@
 
 #include "activities/module1a.h"
 #include "game_driver.h"
+#include "program_test.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using gametest::GameDriver;
 using gametest::Seen;
 using gametest::Wait;
 
-class NumbersGame : public testing::Test {
+class NumbersGame : public ProgramTest {
 protected:
     void SetUp() override { savedVoice = gVoice; }
     void TearDown() override {

@@ -8,6 +8,7 @@
 
 #include "activities/module1c.h"
 #include "game_driver.h"
+#include "program_test.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using gametest::Wait;
 const RECT kOdd = {93, 214, 189, 342}, kEven = {282, 214, 378, 342};
 const RECT kTarget = {370, 35, 466, 163};
 
-class OddEvenGame : public testing::Test {
+class OddEvenGame : public ProgramTest {
 protected:
     void SetUp() override { gametest::FreshGame(3); }
     void TearDown() override { ClearScript(); }

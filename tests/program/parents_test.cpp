@@ -15,6 +15,7 @@
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 #include "records/progress.h"
 
 namespace {
@@ -78,7 +79,7 @@ void PaintMarker(int x, int y) {
     ReleaseDC(theWindow, hdc);
 }
 
-class ParentsPageTest : public testing::Test {
+class ParentsPageTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

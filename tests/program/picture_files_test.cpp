@@ -7,6 +7,7 @@
 
 #include "media/strlist.h"
 #include "picture/pictutil.h"
+#include "program_test.h"
 #include "shell/globals.h"
 
 namespace {
@@ -40,7 +41,9 @@ std::string NameOf(const PictureCase &c) {
     return name;
 }
 
-TEST(PictureFiles, EveryNamedPictureLoadsAtItsSize) {
+using PictureFiles = ProgramTest;
+
+TEST_F(PictureFiles, EveryNamedPictureLoadsAtItsSize) {
     HDC screen = GetDC(NULL);
     for (const PictureCase &c : kPictures) {
         std::string name = NameOf(c);

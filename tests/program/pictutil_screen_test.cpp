@@ -13,6 +13,7 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Bytes Backdrop(int shift) {
     return pcxtest::Picture8(PAGE_WIDTH, PAGE_HEIGHT, pixels, pcxtest::RampPalette(256));
 }
 
-class Screens : public testing::Test {
+class Screens : public ProgramTest {
 protected:
     void SetUp() override {
         dir.Put("nbkmenu.PCX", Backdrop(0));
@@ -184,7 +185,7 @@ TEST_F(Screens, ScoreBoxScreen) {
     ASSERT_EQ(nChoices, 1);
     RECT only;
     GetRect(1, &only);
-    EXPECT_TRUE(EqualRect(&only, &gMenuRect));
+    EXPECT_EQ(only, gMenuRect);
 }
 
 TEST_F(Screens, BoardTakesItsRectList) {
@@ -316,12 +317,12 @@ TEST_F(Screens, SavedPieceIsRestoredInPartAndAgain) {
     InitSaveRestore(&piece);
     const RECT whole = {100, 100, 200, 150}, inner = {120, 110, 140, 130};
     SaveRestoreBackdrop(screen.hdc, &piece, &whole, TRUE);
-    EXPECT_TRUE(EqualRect(&piece.saveRect, &whole));
+    EXPECT_EQ(piece.saveRect, whole);
     for (int round = 0; round < 2; ++round) {
         screen.Fill(kWhite);
         SaveRestoreBackdrop(screen.hdc, &piece, &inner, FALSE);
         RECT ink = screen.InkBounds();
-        EXPECT_TRUE(EqualRect(&ink, &inner)) << round;
+        EXPECT_EQ(ink, inner) << round;
         EXPECT_EQ(screen.At(125, 115), Page(125, 115)) << round;
     }
     ClearSaveRestore(&piece);

@@ -7,6 +7,7 @@
 
 #include "draw_test_support.h"
 #include "pcx_test_files.h"
+#include "program_test.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using pcxtest::Bytes;
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 
-class Pictures : public testing::Test {
+class Pictures : public ProgramTest {
 protected:
     void TearDown() override {
         FreePicData(&pic);
@@ -167,7 +168,9 @@ TEST_F(Pictures, MaskFromTheTopLeftPixel) {
     }
 }
 
-TEST(BlackPixel, ChosenFromThePalette) {
+using BlackPixel = ProgramTest;
+
+TEST_F(BlackPixel, ChosenFromThePalette) {
     struct Case {
         int nColors;
         std::vector<int> black;
@@ -359,7 +362,9 @@ TEST_F(Sprites, NoImageDrawsNothing) {
     EXPECT_EQ(board.InkBounds(green).right, 0);
 }
 
-TEST(CellRects, TurnIntoPixels) {
+using CellRects = ProgramTest;
+
+TEST_F(CellRects, TurnIntoPixels) {
     struct Case {
         RECT in, out;
     };
@@ -371,7 +376,7 @@ TEST(CellRects, TurnIntoPixels) {
     for (const Case &c : cases) {
         RECT r;
         AnimToRect(&c.in, &r);
-        EXPECT_TRUE(EqualRect(&r, &c.out)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        EXPECT_EQ(r, c.out);
     }
     RECT same = {-1, -1, 5, 5};
     AnimToRect(&same, &same);

@@ -1,5 +1,6 @@
 // Runs the program's module tests with the program's resources installed and
-// the headless platform started, in a scratch Windows directory.
+// the headless platform started, in a scratch Windows directory; the globals
+// are kept as they are before anything runs, for each test to start from.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,9 +9,11 @@
 #include <string>
 
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "resources/resources.h"
 
 int main(int argc, char **argv) {
+    KeepStartingState();
     testing::InitGoogleTest(&argc, argv);
     int nResources = 0, nStrings = 0;
     const RESOURCEDEF *resources = ProgramResources(&nResources);

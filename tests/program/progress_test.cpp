@@ -17,6 +17,7 @@
 #include "menu_test_support.h"
 #include "picture/fontutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 #include "records/progress.h"
 #include "records/studfile.h"
 
@@ -80,7 +81,7 @@ void DrawExpectedTable(HDC hdc, const char *heading0, const Row (&rows0)[4], con
 
 Pixels CanvasPixels(const Canvas &c) { return menutest::ReadDC(c.hdc, 512, 384); }
 
-class ProgressTableTest : public testing::Test {
+class ProgressTableTest : public ProgramTest {
 protected:
     void SetUp() override {
         StartProgramOnce();
@@ -179,7 +180,7 @@ TEST_F(ProgressTableTest, TheTableLeavesTheTextStateAsItFoundIt) {
 }
 
 // The screen itself, over a board of coloured squares.
-class ProgressScreenTest : public testing::Test {
+class ProgressScreenTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

@@ -20,6 +20,7 @@
 
 #include "core/bridge.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "records/namelist.h"
 #include "shell/globals.h"
 
@@ -34,6 +35,11 @@ struct Progress {
 };
 
 enum class Work { AddsAndDeletes, Deletes, Scores };
+
+const char *WorkName(Work w) {
+    return w == Work::Scores ? "Scores" : w == Work::Deletes ? "Deletes" : "AddsAndDeletes";
+}
+void PrintTo(Work w, std::ostream *out) { *out << WorkName(w); }
 
 // The file as the program keeps it, changed the way the program changes it.
 struct Model {
@@ -135,9 +141,8 @@ void StartChanging(HWND, UINT, UINT id, DWORD) {
     ChangeForever(GetActiveWindow(), gWork, gProgress);
 }
 
-class RecordsKillTest : public testing::TestWithParam<std::tuple<Work, int>> {
+class RecordsKillTest : public ProgramTest, public testing::WithParamInterface<std::tuple<Work, int>> {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         saved = w16::options().windowsDir;
         dir = NewWindowsDir("kill");
@@ -223,11 +228,8 @@ TEST_P(RecordsKillTest, AfterAKillTheFileIsTheOneBeforeOrAfterTheChange) {
 }
 
 std::string NameOf(const testing::TestParamInfo<std::tuple<Work, int>> &param) {
-    Work w = std::get<0>(param.param);
-    return std::string(w == Work::Scores    ? "Scores"
-                       : w == Work::Deletes ? "Deletes"
-                                            : "AddsAndDeletes") +
-           "Of" + std::to_string(std::get<1>(param.param)) + "Records";
+    return std::string(WorkName(std::get<0>(param.param))) + "Of" + std::to_string(std::get<1>(param.param)) +
+           "Records";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RecordsKillTest,

@@ -7,6 +7,7 @@
 #include "draw_test_support.h"
 #include "media/strlist.h"
 #include "picture/fontutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ testing::AssertionResult Is(const RECT &r, int left, int top, int right, int bot
     return testing::AssertionFailure() << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 
-class RectLists : public testing::Test {
+class RectLists : public ProgramTest {
 protected:
     void TearDown() override { UnloadRectData(); }
 };
@@ -82,7 +83,7 @@ TEST_F(RectLists, AddRectExtendsALoadedList) {
     EXPECT_TRUE(Is(Rect(6), 10, 20, 30, 40));
 }
 
-class MenuRects : public testing::Test {
+class MenuRects : public ProgramTest {
 protected:
     void SetUp() override {
         hdc = CreateCompatibleDC(NULL);

@@ -17,6 +17,7 @@
 #include "picture/fontutil.h"
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
+#include "program_test.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ Pixels ReadBitmap(HBITMAP bitmap) {
 }
 
 // The real board with the mascot of the activity loaded, as a game shows it.
-class MascotTest : public testing::Test {
+class MascotTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();
@@ -324,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, MascotBesideText,
                                          MascotBoard{1, 3, 1014}, MascotBoard{2, 5, 1021}, MascotBoard{0, 5, 1021},
                                          MascotBoard{3, 5, 1021}, MascotBoard{1, 5, 1021}));
 
-TEST(MascotChoice, EachMascotChoosesItsOwnIdleSequencesWithEqualChance) {
+using MascotChoice = ProgramTest;
+
+TEST_F(MascotChoice, EachMascotChoosesItsOwnIdleSequencesWithEqualChance) {
     const short saved = gWhichAnimation;
     srand(11);
     for (const Mascot &m : kMascots) {

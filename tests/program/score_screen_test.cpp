@@ -13,6 +13,7 @@
 #include "activities/module2a.h"
 #include "game_driver.h"
 #include "media/sound.h"
+#include "program_test.h"
 #include "sound_test_support.h"
 
 namespace {
@@ -23,7 +24,9 @@ struct GameCase {
     void (*play)(void);
 };
 
-class ScoreScreen : public testing::TestWithParam<GameCase> {
+void PrintTo(const GameCase &c, std::ostream *out) { *out << c.name << " (activity " << c.activity << ")"; }
+
+class ScoreScreen : public ProgramTest, public testing::WithParamInterface<GameCase> {
 protected:
     void TearDown() override {
         StopTheme();

@@ -6,6 +6,7 @@
 
 #include "interact/miscutil.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "shell/globals.h"
 #include "shell/nbkwnd.h"
 
@@ -15,9 +16,8 @@ HWND Frame() { return GetParent(theWindow); }
 HMENU Menu() { return GetMenu(Frame()); }
 bool Checked(UINT id) { return (GetMenuState(Menu(), id, MF_BYCOMMAND) & MF_CHECKED) != 0; }
 
-class ShellTest : public testing::Test {
+class ShellTest : public ProgramTest {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         speedFactor = 2;

@@ -16,14 +16,14 @@
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "shell/globals.h"
 #include "sound_test_support.h"
 
 namespace {
 
-class SoundTest : public testing::Test {
+class SoundTest : public ProgramTest {
 protected:
-    static void SetUpTestSuite() { StartProgramOnce(); }
     void SetUp() override {
         ClearScript();
         ASSERT_NE(gSoundDevice, 0u);
@@ -129,7 +129,7 @@ namespace {
 
 // The voice: each speech to its end with the mascot's mouth moving, on the
 // real board with the yellow mascot.
-class VoiceTest : public testing::Test {
+class VoiceTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

@@ -6,6 +6,7 @@
 
 #include "kernel/memory.h"
 #include "pcx_test_files.h"
+#include "program_test.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ std::string Item(int base, int index) {
     return buf;
 }
 
-TEST(StringLists, ItemsAndCounts) {
+using StringLists = ProgramTest;
+
+TEST_F(StringLists, ItemsAndCounts) {
     EXPECT_EQ(Item(2100, 3), "NBKBRD1.PCX");
     EXPECT_EQ(Item(1000, 2), "Progress Report");
     EXPECT_EQ(Item(2000, 1), "NbkPak\\");
@@ -27,7 +30,7 @@ TEST(StringLists, ItemsAndCounts) {
     EXPECT_EQ(GetNStrings(2100), 14);
 }
 
-TEST(StringLists, MissingIdIsEmptyAndCountsZero) {
+TEST_F(StringLists, MissingIdIsEmptyAndCountsZero) {
     EXPECT_EQ(Item(2100, 11), ""); // a gap of the picture list
     EXPECT_EQ(Item(31000, 0), "");
     EXPECT_EQ(GetNStrings(31000), 0);
@@ -35,7 +38,7 @@ TEST(StringLists, MissingIdIsEmptyAndCountsZero) {
 }
 
 // Every menu has exactly as many items as its count says.
-TEST(StringLists, MenuCountsMatchTheirItems) {
+TEST_F(StringLists, MenuCountsMatchTheirItems) {
     for (int menu : {640, 650, 660, 680, 1000, 1100, 1200, 1300, 1400, 1500, 1700}) {
         int n = GetNStrings(menu);
         ASSERT_GT(n, 0) << menu;
@@ -44,7 +47,7 @@ TEST(StringLists, MenuCountsMatchTheirItems) {
     }
 }
 
-class TextFile : public testing::Test {
+class TextFile : public ProgramTest {
 protected:
     // Loads text as the file NbkPak\T.TXT.
     HGLOBAL Load(const std::string &text) {

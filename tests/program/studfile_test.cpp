@@ -17,13 +17,14 @@
 
 #include "core/bridge.h"
 #include "platform_test_support.h"
+#include "program_test.h"
 #include "records/studfile.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class StudentFileTest : public testing::Test {
+class StudentFileTest : public ProgramTest {
 protected:
     void SetUp() override {
         saved = w16::options().windowsDir;

@@ -8,6 +8,7 @@
 
 #include "interact/focus.h"
 #include "menu_test_support.h"
+#include "program_test.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ LRESULT RecordStep(HWND, UINT message, WPARAM, LPARAM) {
     return 0;
 }
 
-class AnimationTimerTest : public testing::Test {
+class AnimationTimerTest : public ProgramTest {
 protected:
     void SetUp() override {
         menutest::FreshProgram();

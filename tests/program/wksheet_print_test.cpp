@@ -15,6 +15,7 @@
 #include "platform_test_support.h"
 #include "print/wksheet.h"
 #include "print_test_support.h"
+#include "program_test.h"
 #include "records/studfile.h"
 #include "shell/globals.h"
 
@@ -52,7 +53,7 @@ private:
     std::string savedAll_;
 };
 
-class PrintedPages : public testing::Test {
+class PrintedPages : public ProgramTest {
 protected:
     void SetUp() override {
         StartProgramOnce();

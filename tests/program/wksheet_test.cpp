@@ -13,6 +13,7 @@
 #include "platform_test_support.h"
 #include "print/wksheet.h"
 #include "print_test_support.h"
+#include "program_test.h"
 #include "shell/globals.h"
 
 namespace {
@@ -24,7 +25,9 @@ struct RangeCase {
 
 // Every operation with every range: the problems' ordered pairs are distinct,
 // lie in the range, and the third number is the result.
-TEST(GenerateProblems, DistinctOrderedPairsOfTheRangeWithTheirResults) {
+using ProblemGeneration = ProgramTest;
+
+TEST_F(ProblemGeneration, DistinctOrderedPairsOfTheRangeWithTheirResults) {
     const int bounds[4][2] = {{1, 5}, {3, 7}, {5, 9}, {1, 9}};
     for (int oper = 0; oper < 4; ++oper)
         for (int level = 0; level < 4; ++level)
@@ -61,7 +64,7 @@ TEST(GenerateProblems, DistinctOrderedPairsOfTheRangeWithTheirResults) {
 }
 
 // The cases the worksheets are known by, each over many seeds.
-TEST(GenerateProblems, TheNumbersOfTheNamedSheets) {
+TEST_F(ProblemGeneration, TheNumbersOfTheNamedSheets) {
     std::set<int> sums, minuends, dividends, divisors, quotients;
     std::set<std::pair<int, int>> additionPairs;
     for (unsigned seed = 1; seed <= 200; ++seed) {
@@ -100,7 +103,7 @@ TEST(GenerateProblems, TheNumbersOfTheNamedSheets) {
     EXPECT_EQ(*dividends.rbegin(), 81);
 }
 
-TEST(GenerateProblems, TheSameSeedTheSameSheetAnotherSeedAnotherOrder) {
+TEST_F(ProblemGeneration, TheSameSeedTheSameSheetAnotherSeedAnotherOrder) {
     int first[24], again[24];
     srand(5);
     GenerateProblems(3, 2);
@@ -114,7 +117,7 @@ TEST(GenerateProblems, TheSameSeedTheSameSheetAnotherSeedAnotherOrder) {
     EXPECT_NE(std::memcmp(first, number1, sizeof first), 0);
 }
 
-class PrinterScale : public testing::Test {
+class PrinterScale : public ProgramTest {
 protected:
     void TearDown() override { gScreenXDPI = gScreenYDPI = gPrinterXDPI = gPrinterYDPI = 0; }
 };
@@ -153,7 +156,7 @@ TEST_F(PrinterScale, TheWorksheetFontIsASixthOfAnInch) {
 }
 
 // The job frame on the run's record: a cancelled dialog starts nothing.
-class PrintJobFrame : public testing::Test {
+class PrintJobFrame : public ProgramTest {
 protected:
     void SetUp() override { StartProgramOnce(); }
     void TearDown() override { ClearScript(); }

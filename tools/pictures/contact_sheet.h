@@ -8,6 +8,6 @@
 
 namespace pictures {
 
-void writeContactSheet(const std::string& path, const std::vector<Built>& built);
+void writeContactSheet(const std::string &path, const std::vector<Built> &built);
 
-}  // namespace pictures
+} // namespace pictures

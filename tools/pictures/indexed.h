@@ -37,23 +37,23 @@ struct Bilevel {
 };
 
 // Full-colour scene to 256 colours, dithered.
-Indexed quantiseOpaque(const Rgba& image);
+Indexed quantiseOpaque(const Rgba &image);
 
 // Sprite sheet to 255 colours plus the transparent key, without dithering,
 // so that equal RGBA pixels always get equal indices. A pixel is opaque
 // when its alpha reaches half; its partial coverage is blended over `matte`.
-Indexed quantiseMasked(const Rgba& image, const Colour& matte);
+Indexed quantiseMasked(const Rgba &image, const Colour &matte);
 
 // Black ink on white paper; a pixel is ink when it is darker than half.
-Bilevel threshold(const Rgba& image);
+Bilevel threshold(const Rgba &image);
 
-std::vector<uint8_t> encodePcx(const Indexed& picture);
-std::vector<uint8_t> encodePcx(const Bilevel& picture);
+std::vector<uint8_t> encodePcx(const Indexed &picture);
+std::vector<uint8_t> encodePcx(const Bilevel &picture);
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+void writeFile(const std::string &path, const std::vector<uint8_t> &bytes);
 
 // Back to RGBA for previews; transparent pixels get alpha 0.
-Rgba toRgba(const Indexed& picture);
-Rgba toRgba(const Bilevel& picture);
+Rgba toRgba(const Indexed &picture);
+Rgba toRgba(const Bilevel &picture);
 
-}  // namespace pictures
+} // namespace pictures

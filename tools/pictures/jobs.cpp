@@ -8,7 +8,7 @@
 
 namespace pictures {
 
-const std::string& Sources::operator[](const std::string& name) const {
+const std::string &Sources::operator[](const std::string &name) const {
     auto it = files.find(name);
     if (it == files.end()) throw std::runtime_error("source not read: " + name);
     return it->second;
@@ -20,14 +20,14 @@ constexpr int kPageWidth = 512, kPageHeight = 384;
 // Colouring pages keep the proportions of the printed area.
 constexpr int kColoringWidth = 1200, kColoringHeight = 1576;
 
-std::string describe(const std::string& name, int w, int h, int depth, bool masked, const std::string& composition) {
+std::string describe(const std::string &name, int w, int h, int depth, bool masked, const std::string &composition) {
     std::ostringstream line;
     line << name << "  " << w << "x" << h << "  " << depth << "-bit  " << (masked ? "masked" : "no mask") << "  "
          << composition;
     return line.str();
 }
 
-Built finish(const std::string& name, const Indexed& picture, const std::string& composition) {
+Built finish(const std::string &name, const Indexed &picture, const std::string &composition) {
     Built b;
     b.name = name;
     b.bytes = encodePcx(picture);
@@ -36,7 +36,7 @@ Built finish(const std::string& name, const Indexed& picture, const std::string&
     return b;
 }
 
-Built finish(const std::string& name, const Bilevel& picture, const std::string& composition) {
+Built finish(const std::string &name, const Bilevel &picture, const std::string &composition) {
     Built b;
     b.name = name;
     b.bytes = encodePcx(picture);
@@ -44,8 +44,8 @@ Built finish(const std::string& name, const Bilevel& picture, const std::string&
     return b;
 }
 
-const Mascot& mascotOf(const std::string& colour) {
-    for (const Mascot& m : mascots())
+const Mascot &mascotOf(const std::string &colour) {
+    for (const Mascot &m : mascots())
         if (colour == m.colour) return m;
     throw std::runtime_error("no mascot " + colour);
 }
@@ -53,21 +53,21 @@ const Mascot& mascotOf(const std::string& colour) {
 // A mascot standing in a scene: slot-<colour> in the scene's SVG gives
 // where, its height the size; the figure stands on the slot's bottom.
 struct Guest {
-    const char* colour;
-    const char* variant;
+    const char *colour;
+    const char *variant;
 };
 
 // Scenes are drawn at the size of their canvas, so slot boxes are pixels.
-Rgba sceneWithMascots(const Sources& src, const std::string& svgName, int w, int h, const std::string& css,
-                      const std::vector<Guest>& guests, bool lineArt, std::string& composition) {
-    const std::string& svg = src[svgName];
+Rgba sceneWithMascots(const Sources &src, const std::string &svgName, int w, int h, const std::string &css,
+                      const std::vector<Guest> &guests, bool lineArt, std::string &composition) {
+    const std::string &svg = src[svgName];
     Rgba image = renderSvg(svg, css, w, h);
     composition = svgName;
-    for (const Guest& g : guests) {
+    for (const Guest &g : guests) {
         Viewport slot;
         if (!elementBox(svg, std::string("slot-") + g.colour, slot))
             throw std::runtime_error(svgName + " has no slot-" + g.colour);
-        const Mascot& m = mascotOf(g.colour);
+        const Mascot &m = mascotOf(g.colour);
         double scale = slot.height / m.height;
         Rgba figure = renderMascot(m, src["rexo.svg"], (lineArt ? lineArtCss(m) : mascotCss(m)) + variantCss(g.variant),
                                    scale);
@@ -81,12 +81,12 @@ Rgba sceneWithMascots(const Sources& src, const std::string& svgName, int w, int
     return image;
 }
 
-Preview preview(const std::string& title, Rgba image, std::vector<Outline> outlines = {}, int zoom = 1) {
+Preview preview(const std::string &title, Rgba image, std::vector<Outline> outlines = {}, int zoom = 1) {
     return Preview{title, std::move(image), std::move(outlines), zoom};
 }
 
-Built backdrop(const Sources& src, const std::string& name, const std::string& svgName,
-               const std::vector<Guest>& guests, const std::string& what, std::vector<Outline> areas) {
+Built backdrop(const Sources &src, const std::string &name, const std::string &svgName,
+               const std::vector<Guest> &guests, const std::string &what, std::vector<Outline> areas) {
     std::string composition;
     Rgba image = sceneWithMascots(src, svgName, kPageWidth, kPageHeight, "", guests, false, composition);
     Indexed picture = quantiseOpaque(image);
@@ -95,19 +95,19 @@ Built backdrop(const Sources& src, const std::string& name, const std::string& s
     return b;
 }
 
-Built splash(const Sources& src) {
+Built splash(const Sources &src) {
     return backdrop(src, "nbkspl.PCX", "splash.svg",
                     {{"red", "armr:2"}, {"green", ""}, {"yellow", "arml:1"}, {"blue", "mouth:1"}}, "splash", {});
 }
 
-Built menu(const Sources& src) {
+Built menu(const Sources &src) {
     return backdrop(src, "nbkmenu.PCX", "menu.svg", {{"yellow", ""}, {"blue", "armr:1"}}, "menu backdrop",
                     {{272, 156, 502, 374, "six menu items"},
                      {272, 366, 502, 382, "\"Please click on your choice.\""},
                      {272, 236, 502, 374, "score box"}});
 }
 
-Built board1(const Sources& src) {
+Built board1(const Sources &src) {
     return backdrop(src, "NBKBRD1.PCX", "board1.svg", {}, "Number Match board",
                     {{122, 35, 350, 155, "prompt"},
                      {370, 35, 466, 163, "target card"},
@@ -118,7 +118,7 @@ Built board1(const Sources& src) {
                      {10, 350, 502, 380, "icon bar"}});
 }
 
-Built board2(const Sources& src) {
+Built board2(const Sources &src) {
     return backdrop(src, "NBKBRD2.PCX", "board2.svg", {}, "Learn the Facts board",
                     {{120, 5, 300, 188, "prompt and beads"},
                      {254, 35, 494, 188, "number cards"},
@@ -127,7 +127,7 @@ Built board2(const Sources& src) {
                      {10, 350, 502, 380, "icon bar"}});
 }
 
-Built digits(const Sources& src) {
+Built digits(const Sources &src) {
     Bilevel strip = threshold(renderSvg(src["digits.svg"], "", 577, 55));
     Built b = finish(
         "DIGITS.PCX", strip,
@@ -139,7 +139,7 @@ Built digits(const Sources& src) {
     return b;
 }
 
-Built icons(const Sources& src) {
+Built icons(const Sources &src) {
     constexpr int width = 338;
     Rgba active = renderSvg(src["icons.svg"], "", width, 30);
     Rgba both(width, 60);
@@ -156,14 +156,14 @@ Built icons(const Sources& src) {
     return b;
 }
 
-Built cards(const Sources& src) {
+Built cards(const Sources &src) {
     Indexed picture = quantiseMasked(renderSvg(src["cards.svg"], "", 480, 128), {0x7d, 0x8f, 0xb8});
     Built b = finish("THINCARD.PCX", picture, "cards.svg: cell 0 the card face, cells 1-4 card backs, 96x128 each");
     b.previews.push_back(preview("THINCARD.PCX", toRgba(picture)));
     return b;
 }
 
-Built beads(const Sources& src) {
+Built beads(const Sources &src) {
     Indexed picture = quantiseMasked(renderSvg(src["beads.svg"], "", 127, 130), {0x3a, 0x2a, 0x20});
     Built b = finish("BEADS.PCX", picture,
                      "beads.svg: row n-1 the bar of n beads (n = 1..10), bead k at 9 + 11k, bar 11n + 18 wide");
@@ -173,12 +173,12 @@ Built beads(const Sources& src) {
     return b;
 }
 
-Built mascotSheet(const Sources& src, const Mascot& m) {
+Built mascotSheet(const Sources &src, const Mascot &m) {
     MascotSheet built = buildMascotSheet(m, src["rexo.svg"]);
     Built b = finish(m.file, built.sheet, built.composition);
     b.previews.push_back(preview(std::string(m.file) + " (the sheet)", toRgba(built.sheet), {}, 2));
     for (size_t s = 0; s < m.sequences.size(); ++s) {
-        const Sequence& seq = m.sequences[s];
+        const Sequence &seq = m.sequences[s];
         // The frames side by side, as the program shows them one after another.
         int gap = 4;
         Rgba strip(int(seq.frames.size()) * (m.width + gap), m.height);
@@ -186,7 +186,7 @@ Built mascotSheet(const Sources& src, const Mascot& m) {
         for (size_t f = 0; f < seq.frames.size(); ++f) {
             int x = int(f) * (m.width + gap);
             paste(strip, built.frames[s][f], x, 0);
-            const PartFrame& pf = seq.frames[f];
+            const PartFrame &pf = seq.frames[f];
             parts.push_back({x + pf.destX, pf.destY, x + pf.destX + seq.partWidth, pf.destY + seq.partHeight, ""});
         }
         b.previews.push_back(
@@ -196,7 +196,7 @@ Built mascotSheet(const Sources& src, const Mascot& m) {
     return b;
 }
 
-Built coloringMascot(const Sources& src, const Mascot& m) {
+Built coloringMascot(const Sources &src, const Mascot &m) {
     std::string composition;
     std::string css = std::string(".deco{display:none!important}.deco-") + m.colour + "{display:inline!important}";
     Rgba image = sceneWithMascots(src, "coloring.svg", kColoringWidth, kColoringHeight, css, {{m.colour, ""}}, true,
@@ -207,7 +207,7 @@ Built coloringMascot(const Sources& src, const Mascot& m) {
     return b;
 }
 
-Built coloringBeads(const Sources& src) {
+Built coloringBeads(const Sources &src) {
     Bilevel page = threshold(renderSvg(src["coloring-beads.svg"], "", kColoringWidth, kColoringHeight));
     Built b = finish("REXO5.PCX", page, "line art for colouring: coloring-beads.svg");
     b.previews.push_back(preview("REXO5.PCX (a quarter size)", shrunk(toRgba(page), 4)));
@@ -215,8 +215,8 @@ Built coloringBeads(const Sources& src) {
 }
 
 // The parents' text: the source has LF lines; the program reads CR LF.
-Built parentsText(const Sources& src) {
-    const std::string& text = src["PARENTS.TXT"];
+Built parentsText(const Sources &src) {
+    const std::string &text = src["PARENTS.TXT"];
     Built b;
     b.name = "PARENTS.TXT";
     std::istringstream lines(text);
@@ -241,7 +241,7 @@ Built parentsText(const Sources& src) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Job> pictureJobs() {
     std::vector<Job> jobs = {
@@ -249,11 +249,11 @@ std::vector<Job> pictureJobs() {
         {"NBKBRD2.PCX", board2}, {"DIGITS.PCX", digits}, {"ICONS.PCX", icons},
         {"THINCARD.PCX", cards}, {"BEADS.PCX", beads},   {"PARENTS.TXT", parentsText},
     };
-    for (const Mascot& m : mascots()) jobs.push_back({m.file, [&m](const Sources& s) { return mascotSheet(s, m); }});
-    for (const Mascot& m : mascots())
-        jobs.push_back({m.coloring, [&m](const Sources& s) { return coloringMascot(s, m); }});
+    for (const Mascot &m : mascots()) jobs.push_back({m.file, [&m](const Sources &s) { return mascotSheet(s, m); }});
+    for (const Mascot &m : mascots())
+        jobs.push_back({m.coloring, [&m](const Sources &s) { return coloringMascot(s, m); }});
     jobs.push_back({"REXO5.PCX", coloringBeads});
     return jobs;
 }
 
-}  // namespace pictures
+} // namespace pictures

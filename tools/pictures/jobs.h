@@ -12,7 +12,7 @@
 namespace pictures {
 
 struct Outline {
-    int left, top, right, bottom;  // right and bottom exclusive
+    int left, top, right, bottom; // right and bottom exclusive
     std::string label;
 };
 
@@ -24,9 +24,9 @@ struct Preview {
 };
 
 struct Built {
-    std::string name;  // file name in the picture folder
+    std::string name; // file name in the picture folder
     std::vector<uint8_t> bytes;
-    std::string manifest;  // one line
+    std::string manifest; // one line
     std::vector<Preview> previews;
 };
 
@@ -34,14 +34,14 @@ struct Built {
 struct Sources {
     std::string dir;
     std::map<std::string, std::string> files;
-    const std::string& operator[](const std::string& name) const;
+    const std::string &operator[](const std::string &name) const;
 };
 
 struct Job {
     std::string name;
-    std::function<Built(const Sources&)> make;
+    std::function<Built(const Sources &)> make;
 };
 
 std::vector<Job> pictureJobs();
 
-}  // namespace pictures
+} // namespace pictures

@@ -11,11 +11,11 @@ namespace pictures {
 namespace {
 
 struct Scheme {
-    const char* css;  // fills and outline of this sibling
-    Colour line;      // its outline colour: partly covered edge pixels blend into it
+    const char *css; // fills and outline of this sibling
+    Colour line;     // its outline colour: partly covered edge pixels blend into it
 };
 
-Scheme schemeOf(const std::string& colour) {
+Scheme schemeOf(const std::string &colour) {
     static const std::map<std::string, Scheme> schemes = {
         {"red", {"", {0x4a, 0x1e, 0x2c}}},
         {"green",
@@ -40,23 +40,23 @@ Scheme schemeOf(const std::string& colour) {
 struct Box {
     int x, y, w, h;
     bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-    bool overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool overlaps(const Box &o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
 };
 
 // Renders of the same shapes can differ by a rounding step where other
 // shapes of the path differ; only a change that shows counts.
-bool looksSame(const Rgba& a, const Rgba& b, int x, int y) {
-    const uint8_t* p = a.at(x, y);
-    const uint8_t* q = b.at(x, y);
+bool looksSame(const Rgba &a, const Rgba &b, int x, int y) {
+    const uint8_t *p = a.at(x, y);
+    const uint8_t *q = b.at(x, y);
     if (std::abs(p[3] - q[3]) > 8) return false;
     for (int c = 0; c < 3; ++c)
         if (std::abs(p[c] * p[3] - q[c] * q[3]) > 8 * 255) return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-const std::vector<Mascot>& mascots() {
+const std::vector<Mascot> &mascots() {
     // Frames as (destX, destY, srcX, srcY, variant). Every sequence starts
     // (n < 0) or ends (n > 0) on the resting pose, so the mascot always
     // comes back to rest between movements.
@@ -123,7 +123,7 @@ const std::vector<Mascot>& mascots() {
     return all;
 }
 
-std::string variantCss(const std::string& variant) {
+std::string variantCss(const std::string &variant) {
     std::istringstream words(variant);
     std::string word, css;
     while (words >> word) {
@@ -136,34 +136,34 @@ std::string variantCss(const std::string& variant) {
     return css;
 }
 
-std::string mascotCss(const Mascot& mascot) {
+std::string mascotCss(const Mascot &mascot) {
     return std::string(".layout{display:none!important}#rexo-") + mascot.colour + "{display:inline!important}" +
            schemeOf(mascot.colour).css;
 }
 
-std::string lineArtCss(const Mascot& mascot) {
+std::string lineArtCss(const Mascot &mascot) {
     return mascotCss(mascot) +
            ".skin,.skin2,.belly,.spike,.nail,.white,.mouthin,.tongue{fill:#fff!important}"
            ".line{stroke:#000!important;opacity:1!important}.ink{fill:#000!important}.shine{fill:#fff!important}"
            ".cheek{display:none!important}";
 }
 
-Rgba renderMascot(const Mascot& mascot, const std::string& svgText, const std::string& css, double scale) {
+Rgba renderMascot(const Mascot &mascot, const std::string &svgText, const std::string &css, double scale) {
     int w = int(mascot.width * scale + 0.5), h = int(mascot.height * scale + 0.5);
     return renderSvg(svgText, css, w, h, Viewport{0, 0, kMascotDocWidth * scale, kMascotDocHeight * scale});
 }
 
-MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
+MascotSheet buildMascotSheet(const Mascot &mascot, const std::string &svgText) {
     const Scheme scheme = schemeOf(mascot.colour);
     const std::string baseCss = mascotCss(mascot);
-    auto render = [&](const std::string& variant) {
+    auto render = [&](const std::string &variant) {
         return renderMascot(mascot, svgText, baseCss + variantCss(variant), 1.0);
     };
     const Rgba rest = render("");
 
     int sheetW = mascot.width, sheetH = mascot.height;
-    for (const Sequence& s : mascot.sequences)
-        for (const PartFrame& f : s.frames) {
+    for (const Sequence &s : mascot.sequences)
+        for (const PartFrame &f : s.frames) {
             sheetW = std::max(sheetW, f.srcX + s.partWidth);
             sheetH = std::max(sheetH, f.srcY + s.partHeight);
         }
@@ -172,21 +172,21 @@ MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
     paste(sheetRgba, rest, 0, 0);
 
     std::map<std::string, Rgba> renders{{"", rest}};
-    std::map<std::pair<int, int>, std::pair<Box, Rgba>> placed;  // by sheet position
+    std::map<std::pair<int, int>, std::pair<Box, Rgba>> placed; // by sheet position
     std::vector<Box> cells{{0, 0, mascot.width, mascot.height}};
     std::ostringstream composition;
     composition << "figure " << mascot.width << "x" << mascot.height << " at 0,0 from rexo.svg #rexo-" << mascot.colour
                 << ";";
 
-    for (const Sequence& s : mascot.sequences) {
+    for (const Sequence &s : mascot.sequences) {
         composition << " " << s.name << ":";
-        for (const PartFrame& f : s.frames) {
+        for (const PartFrame &f : s.frames) {
             auto it = renders.find(f.variant);
             if (it == renders.end()) it = renders.emplace(f.variant, render(f.variant)).first;
-            const Rgba& drawn = it->second;
+            const Rgba &drawn = it->second;
             const Box part{f.destX, f.destY, s.partWidth, s.partHeight};
             bool changed = false;
-            Box outside{rest.width, rest.height, -1, -1};  // corners of what changes outside the part
+            Box outside{rest.width, rest.height, -1, -1}; // corners of what changes outside the part
             for (int y = 0; y < rest.height; ++y)
                 for (int x = 0; x < rest.width; ++x) {
                     if (looksSame(rest, drawn, x, y)) continue;
@@ -213,7 +213,7 @@ MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
                     throw std::runtime_error(std::string(mascot.file) + " " + s.name +
                                              ": two different parts at one place");
             } else {
-                for (const Box& other : cells)
+                for (const Box &other : cells)
                     if (other.overlaps(at))
                         throw std::runtime_error(std::string(mascot.file) + " " + s.name + ": parts overlap");
                 cells.push_back(at);
@@ -232,9 +232,9 @@ MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
     // Each frame as the program draws it: figure, then the part (mask and
     // image) over it, clipped to the figure cell.
     const Rgba sheetView = toRgba(out.sheet);
-    for (const Sequence& s : mascot.sequences) {
+    for (const Sequence &s : mascot.sequences) {
         std::vector<Rgba> frames;
-        for (const PartFrame& f : s.frames) {
+        for (const PartFrame &f : s.frames) {
             Rgba frame = crop(sheetView, 0, 0, mascot.width, mascot.height);
             Rgba piece = crop(sheetView, f.srcX, f.srcY, s.partWidth, s.partHeight);
             paste(frame, piece, f.destX, f.destY);
@@ -245,4 +245,4 @@ MascotSheet buildMascotSheet(const Mascot& mascot, const std::string& svgText) {
     return out;
 }
 
-}  // namespace pictures
+} // namespace pictures

@@ -14,28 +14,28 @@ namespace pictures {
 namespace {
 
 struct GErrorFree {
-    void operator()(GError* e) const { g_error_free(e); }
+    void operator()(GError *e) const { g_error_free(e); }
 };
 
-std::string takeMessage(GError* error) {
+std::string takeMessage(GError *error) {
     std::unique_ptr<GError, GErrorFree> owned(error);
     return owned ? owned->message : "unknown error";
 }
 
-}  // namespace
+} // namespace
 
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height, const Viewport& viewport) {
-    GError* error = nullptr;
+Rgba renderSvg(const std::string &svgText, const std::string &css, int width, int height, const Viewport &viewport) {
+    GError *error = nullptr;
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &error),
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svgText.data()), svgText.size(), &error),
         g_object_unref);
     if (!handle) throw std::runtime_error("SVG does not parse: " + takeMessage(error));
     if (!css.empty() &&
-        !rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8*>(css.data()), css.size(), &error))
+        !rsvg_handle_set_stylesheet(handle.get(), reinterpret_cast<const guint8 *>(css.data()), css.size(), &error))
         throw std::runtime_error("style sheet does not parse: " + takeMessage(error));
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t *cr = cairo_create(surface);
     RsvgRectangle vp{viewport.x, viewport.y, viewport.width, viewport.height};
     bool ok = rsvg_handle_render_document(handle.get(), cr, &vp, &error);
     cairo_destroy(cr);
@@ -47,14 +47,14 @@ Rgba renderSvg(const std::string& svgText, const std::string& css, int width, in
 
     // Cairo keeps premultiplied native-endian ARGB words.
     Rgba out(width, height);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const unsigned char *data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        const auto *row = reinterpret_cast<const uint32_t *>(data + size_t(y) * stride);
         for (int x = 0; x < width; ++x) {
             uint32_t argb = row[x];
             uint8_t a = argb >> 24;
-            uint8_t* p = out.at(x, y);
+            uint8_t *p = out.at(x, y);
             p[3] = a;
             if (a == 0) continue;
             for (int c = 0; c < 3; ++c) {
@@ -67,14 +67,14 @@ Rgba renderSvg(const std::string& svgText, const std::string& css, int width, in
     return out;
 }
 
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height) {
+Rgba renderSvg(const std::string &svgText, const std::string &css, int width, int height) {
     return renderSvg(svgText, css, width, height, Viewport{0, 0, double(width), double(height)});
 }
 
-bool elementBox(const std::string& svgText, const std::string& id, Viewport& box) {
-    GError* error = nullptr;
+bool elementBox(const std::string &svgText, const std::string &id, Viewport &box) {
+    GError *error = nullptr;
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()), svgText.size(), &error),
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svgText.data()), svgText.size(), &error),
         g_object_unref);
     if (!handle) throw std::runtime_error("SVG does not parse: " + takeMessage(error));
     std::string ref = "#" + id;
@@ -88,7 +88,7 @@ bool elementBox(const std::string& svgText, const std::string& id, Viewport& box
     return true;
 }
 
-std::string readTextFile(const std::string& path) {
+std::string readTextFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::ostringstream text;
@@ -96,8 +96,8 @@ std::string readTextFile(const std::string& path) {
     return text.str();
 }
 
-std::string replaceAll(std::string text, const std::vector<std::pair<std::string, std::string>>& swaps) {
-    for (const auto& [from, to] : swaps) {
+std::string replaceAll(std::string text, const std::vector<std::pair<std::string, std::string>> &swaps) {
+    for (const auto &[from, to] : swaps) {
         if (from.empty()) continue;
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
@@ -105,7 +105,7 @@ std::string replaceAll(std::string text, const std::vector<std::pair<std::string
     return text;
 }
 
-Rgba crop(const Rgba& src, int x, int y, int w, int h) {
+Rgba crop(const Rgba &src, int x, int y, int w, int h) {
     Rgba out(w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
@@ -114,19 +114,19 @@ Rgba crop(const Rgba& src, int x, int y, int w, int h) {
     return out;
 }
 
-void paste(Rgba& dst, const Rgba& src, int x, int y) {
+void paste(Rgba &dst, const Rgba &src, int x, int y) {
     for (int j = 0; j < src.height; ++j)
         for (int i = 0; i < src.width; ++i)
             if (x + i >= 0 && x + i < dst.width && y + j >= 0 && y + j < dst.height)
                 std::copy_n(src.at(i, j), 4, dst.at(x + i, y + j));
 }
 
-void composite(Rgba& dst, const Rgba& src, int x, int y) {
+void composite(Rgba &dst, const Rgba &src, int x, int y) {
     for (int j = 0; j < src.height; ++j)
         for (int i = 0; i < src.width; ++i) {
             if (x + i < 0 || x + i >= dst.width || y + j < 0 || y + j >= dst.height) continue;
-            const uint8_t* s = src.at(i, j);
-            uint8_t* d = dst.at(x + i, y + j);
+            const uint8_t *s = src.at(i, j);
+            uint8_t *d = dst.at(x + i, y + j);
             double sa = s[3] / 255.0, da = d[3] / 255.0;
             double oa = sa + da * (1 - sa);
             if (oa <= 0) continue;
@@ -135,7 +135,7 @@ void composite(Rgba& dst, const Rgba& src, int x, int y) {
         }
 }
 
-Rgba shrunk(const Rgba& src, int factor) {
+Rgba shrunk(const Rgba &src, int factor) {
     Rgba out(src.width / factor, src.height / factor);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x)
@@ -148,7 +148,7 @@ Rgba shrunk(const Rgba& src, int factor) {
     return out;
 }
 
-Rgba dimmed(const Rgba& src, uint8_t toward, double amount) {
+Rgba dimmed(const Rgba &src, uint8_t toward, double amount) {
     Rgba out = src;
     for (size_t i = 0; i < out.px.size(); i += 4) {
         double grey = 0.3 * out.px[i] + 0.59 * out.px[i + 1] + 0.11 * out.px[i + 2];
@@ -158,4 +158,4 @@ Rgba dimmed(const Rgba& src, uint8_t toward, double amount) {
     return out;
 }
 
-}  // namespace pictures
+} // namespace pictures

@@ -16,8 +16,8 @@ struct Rgba {
 
     Rgba() = default;
     Rgba(int w, int h) : width(w), height(h), px(size_t(w) * h * 4, 0) {}
-    uint8_t* at(int x, int y) { return &px[(size_t(y) * width + x) * 4]; }
-    const uint8_t* at(int x, int y) const { return &px[(size_t(y) * width + x) * 4]; }
+    uint8_t *at(int x, int y) { return &px[(size_t(y) * width + x) * 4]; }
+    const uint8_t *at(int x, int y) const { return &px[(size_t(y) * width + x) * 4]; }
 };
 
 // Where the document's own size lands on the canvas, in canvas pixels.
@@ -29,27 +29,27 @@ struct Viewport {
 // applied over the document (rules marked !important win over the file's
 // own styles), which is how variants and colourings are chosen.
 // Throws std::runtime_error when the SVG does not parse or render.
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height, const Viewport& viewport);
+Rgba renderSvg(const std::string &svgText, const std::string &css, int width, int height, const Viewport &viewport);
 
 // The same with the document filling the whole canvas.
-Rgba renderSvg(const std::string& svgText, const std::string& css, int width, int height);
+Rgba renderSvg(const std::string &svgText, const std::string &css, int width, int height);
 
 // The box of the element with this id, in document units, or nothing when
 // the document has no such element.
-bool elementBox(const std::string& svgText, const std::string& id, Viewport& box);
+bool elementBox(const std::string &svgText, const std::string &id, Viewport &box);
 
-std::string readTextFile(const std::string& path);
+std::string readTextFile(const std::string &path);
 
 // Replaces every occurrence of each `from` with its `to`.
-std::string replaceAll(std::string text, const std::vector<std::pair<std::string, std::string>>& swaps);
+std::string replaceAll(std::string text, const std::vector<std::pair<std::string, std::string>> &swaps);
 
-Rgba crop(const Rgba& src, int x, int y, int w, int h);
-void paste(Rgba& dst, const Rgba& src, int x, int y);
+Rgba crop(const Rgba &src, int x, int y, int w, int h);
+void paste(Rgba &dst, const Rgba &src, int x, int y);
 // Draws src over dst with alpha blending.
-void composite(Rgba& dst, const Rgba& src, int x, int y);
+void composite(Rgba &dst, const Rgba &src, int x, int y);
 // Averages each square of factor by factor pixels into one.
-Rgba shrunk(const Rgba& src, int factor);
+Rgba shrunk(const Rgba &src, int factor);
 // Turns every pixel to grey and moves it toward `toward` by `amount` (0 to 1).
-Rgba dimmed(const Rgba& src, uint8_t toward, double amount);
+Rgba dimmed(const Rgba &src, uint8_t toward, double amount);
 
-}  // namespace pictures
+} // namespace pictures

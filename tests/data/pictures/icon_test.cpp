@@ -27,11 +27,11 @@ TEST(AppIcon, DesktopPngIs64Square) {
     std::ifstream in(std::filesystem::path(NUMBROOK_DATA_DIR) / "icons" / "numbrook.png", std::ios::binary);
     ASSERT_TRUE(in) << "no icons/numbrook.png in the data folder";
     unsigned char head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    ASSERT_EQ(std::string(reinterpret_cast<char*>(head + 12), 4), "IHDR");
+    in.read(reinterpret_cast<char *>(head), sizeof head);
+    ASSERT_EQ(std::string(reinterpret_cast<char *>(head + 12), 4), "IHDR");
     auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
     EXPECT_EQ(be32(16), 64);
     EXPECT_EQ(be32(20), 64);
 }
 
-}  // namespace
+} // namespace

@@ -7,16 +7,16 @@ namespace picture_tests {
 
 namespace {
 
-unsigned u16(const std::vector<uint8_t>& b, size_t at) { return b[at] | unsigned(b[at + 1]) << 8; }
+unsigned u16(const std::vector<uint8_t> &b, size_t at) { return b[at] | unsigned(b[at + 1]) << 8; }
 
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> readFileBytes(const std::string& path) {
+std::vector<uint8_t> readFileBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool readPcx(const std::vector<uint8_t>& b, Pcx& out, std::string& error) {
+bool readPcx(const std::vector<uint8_t> &b, Pcx &out, std::string &error) {
     if (b.size() < 128) return error = "shorter than its header", false;
     if (b[0] != 0x0A || b[2] != 1) return error = "not a run-length PCX", false;
     const int bits = b[3], planes = b[65];
@@ -39,7 +39,7 @@ bool readPcx(const std::vector<uint8_t>& b, Pcx& out, std::string& error) {
     } else if (out.depth == 4) {
         for (int i = 0; i < 16; ++i) out.palette.push_back({b[16 + 3 * i], b[17 + 3 * i], b[18 + 3 * i]});
     } else {
-        out.palette = {{0, 0, 0}, {255, 255, 255}};  // as the loader fixes it
+        out.palette = {{0, 0, 0}, {255, 255, 255}}; // as the loader fixes it
     }
 
     const size_t rowBytes = size_t(bytesPerRow) * planes;
@@ -76,4 +76,4 @@ bool readPcx(const std::vector<uint8_t>& b, Pcx& out, std::string& error) {
     return true;
 }
 
-}  // namespace picture_tests
+} // namespace picture_tests

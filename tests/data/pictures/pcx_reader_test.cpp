@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace picture_tests {
 namespace {
 
@@ -45,11 +47,23 @@ TEST(PcxReader, FourPlanesPutPlaneZeroHighest) {
 }
 
 struct Refused {
-    const char* what;
+    const char *what;
     std::vector<uint8_t> file;
 };
 
-void PrintTo(const Refused& r, std::ostream* out) { *out << r.what; }
+void PrintTo(const Refused &r, std::ostream *out) { *out << r.what << " (" << r.file.size() << " bytes)"; }
+
+// "a run of length 0" as ARunOfLength0.
+std::string CaseName(const char *what) {
+    std::string name;
+    bool up = true;
+    for (const char *c = what; *c; ++c) {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (std::isalnum(ch)) name += static_cast<char>(up ? std::toupper(ch) : ch);
+        up = !std::isalnum(ch);
+    }
+    return name;
+}
 
 class PcxReaderRefuses : public testing::TestWithParam<Refused> {};
 
@@ -67,7 +81,7 @@ std::vector<uint8_t> withDepth(int bits, int planes) {
 
 std::vector<uint8_t> longRows() {
     std::vector<uint8_t> b = header(2, 1, 8, 1, 0);
-    b[66] = 0x02, b[67] = 0x03;  // 770 bytes a row
+    b[66] = 0x02, b[67] = 0x03; // 770 bytes a row
     return b;
 }
 
@@ -79,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, PcxReaderRefuses,
                                          Refused{"no palette marker", header(2, 2, 8, 1, 2)},
                                          Refused{"a depth of 2", withDepth(2, 1)},
                                          Refused{"a depth of 24", withDepth(8, 3)},
-                                         Refused{"rows over 768 bytes", longRows()}));
+                                         Refused{"rows over 768 bytes", longRows()}),
+                         [](const testing::TestParamInfo<Refused> &test) { return CaseName(test.param.what); });
 
-}  // namespace
-}  // namespace picture_tests
+} // namespace
+} // namespace picture_tests

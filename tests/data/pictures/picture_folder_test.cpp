@@ -21,7 +21,7 @@ enum class Mask { None, TopLeft };
 
 struct Picture {
     std::string name;
-    int width, height;  // a width of 0 means "at least minWidth"
+    int width, height; // a width of 0 means "at least minWidth"
     int depth;
     Mask mask;
     int minWidth = 0;
@@ -38,12 +38,12 @@ std::vector<Picture> pictures() {
         {"THINCARD.PCX", 480, 128, 8, Mask::TopLeft}, {"BEADS.PCX", 127, 130, 8, Mask::TopLeft},
     };
     for (int i = 1; i <= 5; ++i) all.push_back({"REXO" + std::to_string(i) + ".PCX", 1200, 1576, 1, Mask::None});
-    for (const char* sheet : {"REDREXO.PCX", "GRNREXO.PCX", "YELOREXO.PCX", "BLUEREXO.PCX"})
+    for (const char *sheet : {"REDREXO.PCX", "GRNREXO.PCX", "YELOREXO.PCX", "BLUEREXO.PCX"})
         all.push_back({sheet, 0, 0, 8, Mask::TopLeft});
     return all;
 }
 
-Pcx load(const std::string& name) {
+Pcx load(const std::string &name) {
     Pcx p;
     std::string error;
     std::vector<uint8_t> bytes = readFileBytes((kFolder / name).string());
@@ -54,7 +54,7 @@ Pcx load(const std::string& name) {
 
 // The loader's black index: 0 when entry 0 is black, else the highest black
 // entry, else the last one.
-int blackIndex(const Pcx& p) {
+int blackIndex(const Pcx &p) {
     const Rgb black{0, 0, 0};
     if (p.palette[0] == black) return 0;
     for (int i = int(p.palette.size()) - 1; i >= 0; --i)
@@ -62,7 +62,7 @@ int blackIndex(const Pcx& p) {
     return int(p.palette.size()) - 1;
 }
 
-void PrintTo(const Picture& p, std::ostream* out) { *out << p.name; }
+void PrintTo(const Picture &p, std::ostream *out) { *out << p.name; }
 
 class EveryPicture : public testing::TestWithParam<Picture> {
 protected:
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_P(EveryPicture, DecodesAtItsSizeAndDepth) {
-    const Picture& want = GetParam();
+    const Picture &want = GetParam();
     Pcx p = load(want.name);
     ASSERT_FALSE(p.pixel.empty());
     EXPECT_EQ(p.depth, want.depth);
@@ -94,7 +94,7 @@ TEST_P(EveryPicture, DecodesAtItsSizeAndDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFolder, EveryPicture, testing::ValuesIn(pictures()),
-                         [](const testing::TestParamInfo<Picture>& test) {
+                         [](const testing::TestParamInfo<Picture> &test) {
                              std::string n = test.param.name;
                              std::replace(n.begin(), n.end(), '.', '_');
                              return n;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(PictureFolder, EveryPicture, testing::ValuesIn(pictures
 // Backdrops are pictures, not flat colour: many colours in use.
 TEST(Backdrops, UseManyColours) {
     SKIP_UNLESS_BUILT(kFolder);
-    for (const char* name : {"nbkspl.PCX", "nbkmenu.PCX", "NBKBRD1.PCX", "NBKBRD2.PCX"}) {
+    for (const char *name : {"nbkspl.PCX", "nbkmenu.PCX", "NBKBRD1.PCX", "NBKBRD2.PCX"}) {
         Pcx p = load(name);
         std::vector<bool> used(256);
         for (uint8_t v : p.pixel) used[v] = true;
@@ -111,9 +111,9 @@ TEST(Backdrops, UseManyColours) {
     }
 }
 
-double luminance(const Rgb& c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
+double luminance(const Rgb &c) { return 0.3 * c[0] + 0.59 * c[1] + 0.11 * c[2]; }
 
-bool near(const Rgb& c, int r, int g, int b) {
+bool near(const Rgb &c, int r, int g, int b) {
     return std::abs(c[0] - r) + std::abs(c[1] - g) + std::abs(c[2] - b) < 40;
 }
 
@@ -122,10 +122,10 @@ bool near(const Rgb& c, int r, int g, int b) {
 TEST(Backdrops, MenuTitleLiesInsideItsPlankWithAMargin) {
     SKIP_UNLESS_BUILT(kFolder);
     Pcx p = load("nbkmenu.PCX");
-    const int middle = 46;  // a row through the plank and the letters
+    const int middle = 46; // a row through the plank and the letters
     int plankLeft = p.width, plankRight = -1, inkLeft = p.width, inkRight = -1;
     for (int x = 240; x < p.width; ++x) {
-        const Rgb& c = p.palette[p.at(x, middle)];
+        const Rgb &c = p.palette[p.at(x, middle)];
         if (near(c, 0x6B, 0x3F, 0x1D)) plankLeft = std::min(plankLeft, x), plankRight = std::max(plankRight, x);
     }
     for (int y = 20; y < 72; ++y)
@@ -137,7 +137,7 @@ TEST(Backdrops, MenuTitleLiesInsideItsPlankWithAMargin) {
     EXPECT_GE(plankRight - inkRight, 10) << "the title's right end";
 }
 
-double meanLuminance(const Pcx& p, int left, int top, int right, int bottom) {
+double meanLuminance(const Pcx &p, int left, int top, int right, int bottom) {
     double sum = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) sum += luminance(p.palette[p.at(x, y)]);
@@ -148,10 +148,10 @@ double meanLuminance(const Pcx& p, int left, int top, int right, int bottom) {
 TEST(Backdrops, TextAreasAreDarkEnoughForWhiteText) {
     SKIP_UNLESS_BUILT(kFolder);
     struct Area {
-        const char* picture;
+        const char *picture;
         int left, top, right, bottom;
     };
-    for (const Area& a : {Area{"nbkmenu.PCX", 272, 156, 502, 374}, Area{"NBKBRD1.PCX", 122, 35, 350, 155},
+    for (const Area &a : {Area{"nbkmenu.PCX", 272, 156, 502, 374}, Area{"NBKBRD1.PCX", 122, 35, 350, 155},
                           Area{"NBKBRD1.PCX", 29, 35, 490, 308}, Area{"NBKBRD2.PCX", 120, 5, 300, 188}}) {
         Pcx p = load(a.picture);
         EXPECT_LT(meanLuminance(p, a.left, a.top, a.right, a.bottom), 110) << a.picture << " " << a.left;
@@ -181,11 +181,11 @@ TEST(Icons, EveryColumnHasBothLooks) {
     Pcx p = load("ICONS.PCX");
     const uint8_t key = p.at(0, 0);
     struct Column {
-        const char* icon;
+        const char *icon;
         int left, right;
     };
     // The width copied is the destination's: 51, 61, 61, 61, 41 and 62.
-    for (const Column& c : {Column{"Help", 0, 51}, Column{"spare", 51, 112}, Column{"Show", 112, 173},
+    for (const Column &c : {Column{"Help", 0, 51}, Column{"spare", 51, 112}, Column{"Show", 112, 173},
                             Column{"Next", 173, 234}, Column{"Menu", 233, 274}, Column{"Answer", 275, 337}}) {
         int opaqueUpper = 0, opaqueLower = 0, different = 0;
         for (int x = c.left; x < c.right; ++x)
@@ -249,18 +249,18 @@ struct Frame {
     int destX, destY, srcX, srcY;
 };
 struct Sequence {
-    const char* name;
+    const char *name;
     int n;
     int partW, partH;
     std::vector<Frame> frames;
 };
 struct Sheet {
-    const char* file;
+    const char *file;
     int figureW, figureH;
     std::vector<Sequence> sequences;
 };
 
-const std::vector<Sheet>& sheets() {
+const std::vector<Sheet> &sheets() {
     static const std::vector<Sheet> all = {
         {"REDREXO.PCX",
          90,
@@ -308,7 +308,7 @@ const std::vector<Sheet>& sheets() {
 // Pixels of a part compared with the figure under it, as the program
 // composes a frame: the part's image and mask replace the figure's, clipped
 // to the figure cell. Returns how many visible pixels change.
-int changedPixels(const Pcx& p, const Sheet& sheet, const Sequence& s, const Frame& f) {
+int changedPixels(const Pcx &p, const Sheet &sheet, const Sequence &s, const Frame &f) {
     const uint8_t key = p.at(0, 0);
     int changed = 0;
     for (int y = 0; y < s.partH; ++y)
@@ -322,7 +322,7 @@ int changedPixels(const Pcx& p, const Sheet& sheet, const Sequence& s, const Fra
     return changed;
 }
 
-void PrintTo(const Sheet& s, std::ostream* out) { *out << s.file; }
+void PrintTo(const Sheet &s, std::ostream *out) { *out << s.file; }
 
 class MascotSheet : public testing::TestWithParam<Sheet> {
 protected:
@@ -330,13 +330,13 @@ protected:
 };
 
 TEST_P(MascotSheet, PartsLieOnTheSheetApartFromTheFigure) {
-    const Sheet& sheet = GetParam();
+    const Sheet &sheet = GetParam();
     Pcx p = load(sheet.file);
     ASSERT_FALSE(p.pixel.empty());
     EXPECT_GE(p.width, sheet.figureW);
     EXPECT_GE(p.height, sheet.figureH);
-    for (const Sequence& s : sheet.sequences)
-        for (const Frame& f : s.frames) {
+    for (const Sequence &s : sheet.sequences)
+        for (const Frame &f : s.frames) {
             EXPECT_LE(f.srcX + s.partW, p.width) << s.name;
             EXPECT_LE(f.srcY + s.partH, p.height) << s.name;
             bool besideFigure = f.srcX >= sheet.figureW || f.srcY >= sheet.figureH;
@@ -348,13 +348,13 @@ TEST_P(MascotSheet, PartsLieOnTheSheetApartFromTheFigure) {
 // plays forwards and back starts (and so ends) on it. Every other frame
 // shows a change.
 TEST_P(MascotSheet, EveryFrameMovesAndSequencesComeBackToRest) {
-    const Sheet& sheet = GetParam();
+    const Sheet &sheet = GetParam();
     Pcx p = load(sheet.file);
     ASSERT_FALSE(p.pixel.empty());
-    for (const Sequence& s : sheet.sequences) {
-        const Frame& rest = s.n > 0 ? s.frames.back() : s.frames.front();
+    for (const Sequence &s : sheet.sequences) {
+        const Frame &rest = s.n > 0 ? s.frames.back() : s.frames.front();
         EXPECT_EQ(changedPixels(p, sheet, s, rest), 0) << s.name << " does not come back to the figure";
-        for (const Frame& f : s.frames) {
+        for (const Frame &f : s.frames) {
             bool isRest = f.srcX == rest.srcX && f.srcY == rest.srcY;
             int changed = changedPixels(p, sheet, s, f);
             if (!isRest) {
@@ -365,7 +365,7 @@ TEST_P(MascotSheet, EveryFrameMovesAndSequencesComeBackToRest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFolder, MascotSheet, testing::ValuesIn(sheets()),
-                         [](const testing::TestParamInfo<Sheet>& test) {
+                         [](const testing::TestParamInfo<Sheet> &test) {
                              std::string n = test.param.file;
                              return n.substr(0, n.find('.'));
                          });
@@ -392,7 +392,7 @@ TEST(ParentsText, UsesEveryMarkupAndEndsWithDollar) {
     int pages = 1;
     std::string paragraph;
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string &line = lines[i];
         EXPECT_EQ(line.find('\n'), std::string::npos);
         char kind = line.empty() ? ' ' : line[0];
         if (kinds.find(kind) == std::string::npos) kinds += kind;
@@ -416,5 +416,5 @@ TEST(ParentsText, UsesEveryMarkupAndEndsWithDollar) {
     EXPECT_GE(pages, 3);
 }
 
-}  // namespace
-}  // namespace picture_tests
+} // namespace
+} // namespace picture_tests

@@ -25,7 +25,7 @@ protected:
     // does not parse is left out here and reported by the first test.
     static void SetUpTestSuite() {
         sounds_ = new std::map<std::string, WavSound>;
-        for (const SoundName& name : everySoundName()) {
+        for (const SoundName &name : everySoundName()) {
             std::vector<uint8_t> bytes;
             WavSound sound;
             std::string error;
@@ -41,24 +41,24 @@ protected:
         sounds_ = nullptr;
     }
 
-    static const WavSound* sound(const std::string& file) {
+    static const WavSound *sound(const std::string &file) {
         auto found = sounds_->find(file);
         return found == sounds_->end() ? nullptr : &found->second;
     }
 
     static std::vector<SoundName> speech() {
         std::vector<SoundName> names = everySoundName();
-        std::erase_if(names, [](const SoundName& n) { return n.kind != SoundKind::Speech; });
+        std::erase_if(names, [](const SoundName &n) { return n.kind != SoundKind::Speech; });
         return names;
     }
 
-    static std::map<std::string, WavSound>* sounds_;
+    static std::map<std::string, WavSound> *sounds_;
 };
 
-std::map<std::string, WavSound>* SoundFolder::sounds_ = nullptr;
+std::map<std::string, WavSound> *SoundFolder::sounds_ = nullptr;
 
 TEST_F(SoundFolder, HoldsEveryNameTheProgramFormsInItsOneFormat) {
-    for (const SoundName& name : everySoundName()) {
+    for (const SoundName &name : everySoundName()) {
         std::vector<uint8_t> bytes;
         WavSound wav;
         std::string error;
@@ -93,9 +93,9 @@ TEST_F(SoundFolder, HoldsEveryNameTheProgramFormsInItsOneFormat) {
 
 TEST_F(SoundFolder, HoldsNoFileTheProgramCannotName) {
     std::set<std::string> known;
-    for (const SoundName& name : everySoundName()) known.insert(name.file);
+    for (const SoundName &name : everySoundName()) known.insert(name.file);
     ASSERT_TRUE(std::filesystem::is_directory(kFolder)) << kFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(kFolder)) {
+    for (const auto &entry : std::filesystem::directory_iterator(kFolder)) {
         std::string file = entry.path().filename().string();
         EXPECT_TRUE(known.count(file)) << file << " is no name the program forms"
                                        << " (a wrong case, or a leftover)";
@@ -103,9 +103,9 @@ TEST_F(SoundFolder, HoldsNoFileTheProgramCannotName) {
 }
 
 TEST_F(SoundFolder, SpeechIsTrimmedWithoutClicks) {
-    for (const SoundName& name : speech()) {
-        const WavSound* wav = sound(name.file);
-        if (!wav) continue;  // reported above
+    for (const SoundName &name : speech()) {
+        const WavSound *wav = sound(name.file);
+        if (!wav) continue; // reported above
         // A short pause at each end is kept; long silences are cut.
         EXPECT_LE(quietAtStartSeconds(wav->samples, kRate, -55), 0.10) << name.file;
         EXPECT_LE(quietAtEndSeconds(wav->samples, kRate, -55), 0.15) << name.file;
@@ -117,13 +117,13 @@ TEST_F(SoundFolder, SpeechIsTrimmedWithoutClicks) {
 
 TEST_F(SoundFolder, SpeechIsEvenInLoudness) {
     std::vector<std::pair<double, std::string>> levels;
-    for (const SoundName& name : speech()) {
-        if (const WavSound* wav = sound(name.file)) levels.emplace_back(activeRmsDb(wav->samples, kRate), name.file);
+    for (const SoundName &name : speech()) {
+        if (const WavSound *wav = sound(name.file)) levels.emplace_back(activeRmsDb(wav->samples, kRate), name.file);
     }
     ASSERT_FALSE(levels.empty());
     std::sort(levels.begin(), levels.end());
     double median = levels[levels.size() / 2].first;
-    for (const auto& [level, file] : levels) {
+    for (const auto &[level, file] : levels) {
         EXPECT_NEAR(level, median, 4.0) << file << " stands out in loudness";
     }
 }
@@ -133,10 +133,10 @@ TEST_F(SoundFolder, MascotVoicesLieAtLeastTwoSemitonesApart) {
     const std::vector<std::pair<std::string, std::string>> voices{
         {"red", "RED9"}, {"green", "GRN9"}, {"yellow", "YEL9"}, {"blue", "BLU9"}};
     std::vector<double> pitch;
-    for (const auto& [voice, prefix] : voices) {
+    for (const auto &[voice, prefix] : voices) {
         std::vector<double> medians;
         for (int k = 0; k <= 8; ++k) {
-            const WavSound* wav = sound(prefix + std::to_string(k) + ".WAV");
+            const WavSound *wav = sound(prefix + std::to_string(k) + ".WAV");
             ASSERT_NE(wav, nullptr) << prefix << k;
             double hz = medianPitchHz(wav->samples, kRate);
             if (hz > 0) medians.push_back(hz);
@@ -154,9 +154,9 @@ TEST_F(SoundFolder, MascotVoicesLieAtLeastTwoSemitonesApart) {
 }
 
 TEST_F(SoundFolder, ThemeLoopsWithoutAClick) {
-    const WavSound* theme = sound("theme.wav");
+    const WavSound *theme = sound("theme.wav");
     ASSERT_NE(theme, nullptr);
-    const std::vector<int16_t>& s = theme->samples;
+    const std::vector<int16_t> &s = theme->samples;
     ASSERT_GT(s.size(), 3u);
     // Played round, the last sample runs on into the first. Across the seam
     // the wave bends (second difference) no more than it does at nine samples
@@ -172,4 +172,4 @@ TEST_F(SoundFolder, ThemeLoopsWithoutAClick) {
     EXPECT_LE(bend(0), usualBend) << "the wave breaks where the end meets the start";
 }
 
-}  // namespace
+} // namespace

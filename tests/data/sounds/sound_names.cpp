@@ -17,7 +17,7 @@ Numbers span(int first, int last) {
 
 Numbers joined(std::initializer_list<Numbers> parts) {
     Numbers all;
-    for (const Numbers& part : parts) all.insert(all.end(), part.begin(), part.end());
+    for (const Numbers &part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -33,7 +33,8 @@ Numbers pairsOneToNine() {
 Numbers products() {
     Numbers all;
     for (auto [x, y] : pairsOneToNine()) {
-        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == x * y; })) all.push_back({x * y, 0});
+        const int product = x * y;
+        if (std::none_of(all.begin(), all.end(), [&](auto n) { return n[0] == product; })) all.push_back({product, 0});
     }
     return all;
 }
@@ -43,9 +44,9 @@ const Numbers kFractions{{1, 2}, {1, 3}, {2, 3}, {1, 4}, {2, 4}, {3, 4}, {1, 5},
                          {2, 6}, {3, 6}, {4, 6}, {5, 6}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}};
 
 struct Pattern {
-    const char* format;  // with one or two numbers
+    const char *format; // with one or two numbers
     Numbers numbers;
-    const char* voice;
+    const char *voice;
 };
 
 // The one table of names: each pattern with the numbers the program puts in it.
@@ -81,11 +82,11 @@ std::vector<Pattern> patterns() {
     };
 }
 
-}  // namespace
+} // namespace
 
 std::vector<SoundName> everySoundName() {
     std::map<std::string, SoundName> names;
-    for (const Pattern& pattern : patterns()) {
+    for (const Pattern &pattern : patterns()) {
         for (auto [a, b] : pattern.numbers) {
             char file[32];
             std::snprintf(file, sizeof file, pattern.format, a, b);
@@ -93,9 +94,9 @@ std::vector<SoundName> everySoundName() {
         }
     }
     names.emplace("theme.wav", SoundName{"theme.wav", SoundKind::Theme, ""});
-    for (const char* effect : {"Right.wav", "Wrong.wav"})
+    for (const char *effect : {"Right.wav", "Wrong.wav"})
         names.emplace(effect, SoundName{effect, SoundKind::Effect, ""});
     std::vector<SoundName> sorted;
-    for (auto& [file, name] : names) sorted.push_back(name);
+    for (auto &[file, name] : names) sorted.push_back(name);
     return sorted;
 }

@@ -10,7 +10,7 @@ enum class SoundKind { Speech, Effect, Theme };
 struct SoundName {
     std::string file;
     SoundKind kind;
-    std::string voice;  // the mascot whose voice speaks it: red, green, yellow, blue
+    std::string voice; // the mascot whose voice speaks it: red, green, yellow, blue
 };
 
 // Sorted by name, each once.

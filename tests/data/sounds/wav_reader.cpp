@@ -7,31 +7,31 @@
 
 namespace {
 
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t le16(const std::vector<uint8_t> &b, size_t at) { return b[at] | (b[at + 1] << 8); }
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
+uint32_t le32(const std::vector<uint8_t> &b, size_t at) { return le16(b, at) | (le16(b, at + 2) << 16); }
 
-bool tagIs(const std::vector<uint8_t>& b, size_t at, const char* tag) {
+bool tagIs(const std::vector<uint8_t> &b, size_t at, const char *tag) {
     return std::equal(tag, tag + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-bool fail(std::string& error, const std::string& why) {
+bool fail(std::string &error, const std::string &why) {
     error = why;
     return false;
 }
 
-}  // namespace
+} // namespace
 
-bool readFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+bool readFileBytes(const std::string &path, std::vector<uint8_t> &bytes) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     bytes.resize(static_cast<size_t>(in.tellg()));
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(in);
 }
 
-bool parseWav(const std::vector<uint8_t>& bytes, WavSound& sound, std::string& error) {
+bool parseWav(const std::vector<uint8_t> &bytes, WavSound &sound, std::string &error) {
     if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE"))
         return fail(error, "not a RIFF/WAVE file");
     uint64_t riffEnd = 8ull + le32(bytes, 4);
@@ -67,7 +67,7 @@ bool parseWav(const std::vector<uint8_t>& bytes, WavSound& sound, std::string& e
             }
             haveData = true;
         }
-        at = body + size + (size & 1);  // chunks are padded to an even length
+        at = body + size + (size & 1); // chunks are padded to an even length
     }
     if (at != riffEnd && at != riffEnd + 1) return fail(error, "a truncated chunk header");
     if (!haveFormat) return fail(error, "no format chunk");

@@ -8,16 +8,16 @@
 
 namespace {
 
-void put32(std::vector<uint8_t>& b, uint32_t v) {
+void put32(std::vector<uint8_t> &b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void put16(std::vector<uint8_t>& b, uint16_t v) {
+void put16(std::vector<uint8_t> &b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void chunk(std::vector<uint8_t>& b, const char* tag, const std::vector<uint8_t>& body) {
+void chunk(std::vector<uint8_t> &b, const char *tag, const std::vector<uint8_t> &body) {
     b.insert(b.end(), tag, tag + 4);
     put32(b, static_cast<uint32_t>(body.size()));
     b.insert(b.end(), body.begin(), body.end());
@@ -37,7 +37,7 @@ std::vector<uint8_t> formatBody(uint16_t channels = 1, uint32_t rate = 22050, ui
 }
 
 // A RIFF/WAVE file around the given chunks, its size field correct.
-std::vector<uint8_t> riff(const std::vector<uint8_t>& chunks) {
+std::vector<uint8_t> riff(const std::vector<uint8_t> &chunks) {
     std::vector<uint8_t> b{'R', 'I', 'F', 'F'};
     put32(b, static_cast<uint32_t>(4 + chunks.size()));
     b.insert(b.end(), {'W', 'A', 'V', 'E'});
@@ -45,7 +45,7 @@ std::vector<uint8_t> riff(const std::vector<uint8_t>& chunks) {
     return b;
 }
 
-const std::vector<uint8_t> kThreeSamples{0x01, 0x00, 0xff, 0xff, 0x00, 0x80};  // 1, -1, -32768
+const std::vector<uint8_t> kThreeSamples{0x01, 0x00, 0xff, 0xff, 0x00, 0x80}; // 1, -1, -32768
 
 TEST(WavReader, ReadsAPlainFile) {
     std::vector<uint8_t> chunks;
@@ -63,7 +63,7 @@ TEST(WavReader, ReadsAPlainFile) {
 
 TEST(WavReader, FindsChunksPastOthersAndTheirPadding) {
     std::vector<uint8_t> chunks;
-    chunk(chunks, "LIST", {'I', 'N', 'F', 'O', 'x'});  // odd length: one pad byte follows
+    chunk(chunks, "LIST", {'I', 'N', 'F', 'O', 'x'}); // odd length: one pad byte follows
     chunk(chunks, "fmt ", formatBody(1, 11025));
     chunk(chunks, "fact", {3, 0, 0, 0});
     chunk(chunks, "data", kThreeSamples);
@@ -76,7 +76,7 @@ TEST(WavReader, FindsChunksPastOthersAndTheirPadding) {
 }
 
 struct BadFile {
-    const char* what;
+    const char *what;
     std::vector<uint8_t> bytes;
 };
 
@@ -116,7 +116,7 @@ std::vector<BadFile> badFiles() {
 }
 
 TEST(WavReader, RefusesMalformedFiles) {
-    for (const BadFile& bad : badFiles()) {
+    for (const BadFile &bad : badFiles()) {
         WavSound sound;
         std::string error;
         EXPECT_FALSE(parseWav(bad.bytes, sound, error)) << bad.what;
@@ -124,4 +124,4 @@ TEST(WavReader, RefusesMalformedFiles) {
     }
 }
 
-}  // namespace
+} // namespace

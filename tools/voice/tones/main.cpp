@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
     if (argc < 3 || argc > 4) {
         std::fprintf(stderr, "usage: %s SCORE OUTPUT.wav [SAMPLE_RATE]\n", argv[0]);
         return 2;

@@ -10,22 +10,22 @@ namespace {
 struct Part {
     int instrument = 0;
     double volume = 1;
-    double cursor = 0;  // beats written so far
+    double cursor = 0; // beats written so far
 };
 
-bool toNumber(const std::string& text, double& value) {
+bool toNumber(const std::string &text, double &value) {
     std::istringstream in(text);
     in >> value;
     return !in.fail() && in.eof();
 }
 
 // "a:b" into two numbers.
-bool toPair(const std::string& text, double& a, double& b) {
+bool toPair(const std::string &text, double &a, double &b) {
     auto colon = text.find(':');
     return colon != std::string::npos && toNumber(text.substr(0, colon), a) && toNumber(text.substr(colon + 1), b);
 }
 
-std::vector<std::string> splitAt(const std::string& text, char separator) {
+std::vector<std::string> splitAt(const std::string &text, char separator) {
     std::vector<std::string> pieces;
     std::string piece;
     std::istringstream in(text);
@@ -35,10 +35,10 @@ std::vector<std::string> splitAt(const std::string& text, char separator) {
 
 class Reader {
 public:
-    explicit Reader(Score& score) : score_(score) {}
+    explicit Reader(Score &score) : score_(score) {}
 
     // Reads one line (comment already removed); false with error_ set on failure.
-    bool line(std::istringstream& words) {
+    bool line(std::istringstream &words) {
         std::string head;
         if (!(words >> head)) return true;
         std::vector<std::string> rest;
@@ -52,7 +52,7 @@ public:
     // Checks what can only be checked at the end.
     bool finish() {
         if (score_.notes.empty()) return fail("the score has no notes");
-        for (const auto& [name, part] : parts_) {
+        for (const auto &[name, part] : parts_) {
             if (score_.lengthBeats > 0 && std::abs(part.cursor - score_.lengthBeats) > 1e-6) {
                 std::ostringstream why;
                 why << "part " << name << " lasts " << part.cursor << " beats, not " << score_.lengthBeats;
@@ -63,15 +63,15 @@ public:
         return true;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string &error() const { return error_; }
 
 private:
-    bool fail(const std::string& why) {
+    bool fail(const std::string &why) {
         error_ = why;
         return false;
     }
 
-    bool setting(const std::string& key, const std::vector<std::string>& values) {
+    bool setting(const std::string &key, const std::vector<std::string> &values) {
         double a = 0, b = 0;
         bool one = values.size() == 1 && toNumber(values[0], a);
         if (key == "tempo" && one && a > 0) score_.tempo = a;
@@ -90,21 +90,21 @@ private:
         return true;
     }
 
-    bool instrument(const std::vector<std::string>& words) {
+    bool instrument(const std::vector<std::string> &words) {
         if (words.empty()) return fail("an instrument needs a name");
         Instrument made;
         made.name = words[0];
         for (size_t i = 1; i < words.size(); ++i) {
-            const std::string& key = words[i];
+            const std::string &key = words[i];
             if (key == "noise") {
                 made.noise = true;
                 continue;
             }
             if (i + 1 >= words.size()) return fail("no value for " + key);
-            const std::string& value = words[++i];
+            const std::string &value = words[++i];
             double number = 0, a = 0, b = 0;
             if (key == "partials") {
-                for (const auto& piece : splitAt(value, ',')) {
+                for (const auto &piece : splitAt(value, ',')) {
                     if (!toPair(piece, a, b) || a <= 0) return fail("bad partial " + piece);
                     made.partials.push_back({a, b});
                 }
@@ -127,7 +127,7 @@ private:
         return true;
     }
 
-    bool part(const std::vector<std::string>& words) {
+    bool part(const std::vector<std::string> &words) {
         double volume = 0;
         if (words.size() != 3 || !toNumber(words[2], volume)) return fail("a part is: part NAME INSTRUMENT VOLUME");
         auto found = instrumentIndex_.find(words[1]);
@@ -136,8 +136,8 @@ private:
         return true;
     }
 
-    bool notes(Part& part, const std::vector<std::string>& tokens) {
-        for (const auto& token : tokens) {
+    bool notes(Part &part, const std::vector<std::string> &tokens) {
+        for (const auto &token : tokens) {
             if (token == "|") {
                 double bars = part.cursor / score_.meter;
                 if (std::abs(bars - std::round(bars)) > 1e-6) return fail("a bar line falls inside a bar");
@@ -150,7 +150,7 @@ private:
             std::string pitch = token.substr(0, colon);
             if (pitch != "-") {
                 Note note{part.instrument, part.volume, part.cursor, beats, {}};
-                for (const auto& name : splitAt(pitch, '+')) {
+                for (const auto &name : splitAt(pitch, '+')) {
                     double hertz = noteHertz(name);
                     if (hertz <= 0) return fail("no note called " + name);
                     note.hertz.push_back(hertz);
@@ -162,23 +162,23 @@ private:
         return true;
     }
 
-    Score& score_;
+    Score &score_;
     std::map<std::string, int> instrumentIndex_;
     std::map<std::string, Part> parts_;
     std::string error_;
 };
 
 // A "#" starts a comment at the start of a line or after a blank; in "F#4" it is a sharp.
-std::string withoutComment(const std::string& text) {
+std::string withoutComment(const std::string &text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t')) return text.substr(0, i);
     }
     return text;
 }
 
-}  // namespace
+} // namespace
 
-double noteHertz(const std::string& name) {
+double noteHertz(const std::string &name) {
     static const std::map<char, int> steps{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     if (name.size() < 2 || !steps.count(name[0])) return 0;
     int semitone = steps.at(name[0]);
@@ -191,7 +191,7 @@ double noteHertz(const std::string& name) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-bool readScore(std::istream& in, Score& score, std::string& error) {
+bool readScore(std::istream &in, Score &score, std::string &error) {
     Reader reader(score);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -209,4 +209,4 @@ bool readScore(std::istream& in, Score& score, std::string& error) {
     return true;
 }
 
-}  // namespace tones
+} // namespace tones

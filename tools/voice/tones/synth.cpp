@@ -11,12 +11,12 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // After this many time constants a sound has fallen below -78 dB.
 constexpr double kTimeConstantsToSilence = 9;
-constexpr double kShortestAttack = 0.001;  // shorter onsets click
+constexpr double kShortestAttack = 0.001; // shorter onsets click
 
 // Where a sample lands: wrapped round the period of a loop, or as it is.
 struct Timeline {
-    std::vector<double>& samples;
-    size_t period;  // 0: no wrapping; samples grows as needed
+    std::vector<double> &samples;
+    size_t period; // 0: no wrapping; samples grows as needed
 
     void add(size_t at, double value) {
         if (period) {
@@ -30,19 +30,19 @@ struct Timeline {
 
 // Where a note sounds: held for its gated length, then dying away.
 struct Span {
-    double held;   // seconds
-    size_t start;  // first sample
-    size_t count;  // samples up to silence
+    double held;  // seconds
+    size_t start; // first sample
+    size_t count; // samples up to silence
 };
 
-Span spanOf(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate) {
+Span spanOf(const Note &note, const Instrument &instrument, double secondsPerBeat, int sampleRate) {
     double held = note.beats * secondsPerBeat * instrument.gate;
     return {held, static_cast<size_t>(std::lround(note.startBeat * secondsPerBeat * sampleRate)),
             static_cast<size_t>((held + instrument.release * kTimeConstantsToSilence) * sampleRate)};
 }
 
 // The level of a note at time t (s) after its start, for one partial.
-double envelope(const Instrument& instrument, double decay, double held, double t) {
+double envelope(const Instrument &instrument, double decay, double held, double t) {
     double attack = std::max(instrument.attack, kShortestAttack);
     auto before = [&](double at) {
         if (at < attack) return at / attack;
@@ -52,11 +52,11 @@ double envelope(const Instrument& instrument, double decay, double held, double 
     return before(held) * std::exp(-(t - held) / instrument.release);
 }
 
-void addTone(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate, Timeline& out) {
+void addTone(const Note &note, const Instrument &instrument, double secondsPerBeat, int sampleRate, Timeline &out) {
     auto [held, start, count] = spanOf(note, instrument, secondsPerBeat, sampleRate);
     double nyquist = sampleRate / 2.0;
     for (double hertz : note.hertz) {
-        for (const Partial& partial : instrument.partials) {
+        for (const Partial &partial : instrument.partials) {
             double frequency = hertz * partial.ratio;
             if (frequency >= 0.9 * nyquist) continue;
             double decay = instrument.decay / std::pow(partial.ratio, instrument.damping);
@@ -73,7 +73,7 @@ void addTone(const Note& note, const Instrument& instrument, double secondsPerBe
 }
 
 // Bright noise (white noise, differenced) under the note's envelope.
-void addNoise(const Note& note, const Instrument& instrument, double secondsPerBeat, int sampleRate, Timeline& out) {
+void addNoise(const Note &note, const Instrument &instrument, double secondsPerBeat, int sampleRate, Timeline &out) {
     auto [held, start, count] = spanOf(note, instrument, secondsPerBeat, sampleRate);
     // Seeded by the note's place, so every build gives the same file.
     uint32_t state = static_cast<uint32_t>(start) * 2654435761u + 1u;
@@ -95,7 +95,7 @@ void addNoise(const Note& note, const Instrument& instrument, double secondsPerB
 class Room {
 public:
     Room(double feedback, int sampleRate) : feedback_(feedback) {
-        const std::array<int, 4> combs{557, 593, 641, 677};  // samples at 22050 Hz
+        const std::array<int, 4> combs{557, 593, 641, 677}; // samples at 22050 Hz
         const std::array<int, 2> allpasses{225, 341};
         double scale = sampleRate / 22050.0;
         for (int length : combs) combs_.push_back(Delay(length * scale));
@@ -104,14 +104,14 @@ public:
 
     double next(double in) {
         double wet = 0;
-        for (Delay& comb : combs_) {
+        for (Delay &comb : combs_) {
             double echoed = comb.read();
             comb.damped = echoed * (1 - kDamping) + comb.damped * kDamping;
             comb.write(in + comb.damped * feedback_);
             wet += echoed;
         }
         wet /= static_cast<double>(combs_.size());
-        for (Delay& allpass : allpasses_) {
+        for (Delay &allpass : allpasses_) {
             double delayed = allpass.read();
             allpass.write(wet + delayed * 0.5);
             wet = delayed - wet;
@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    static constexpr double kDamping = 0.3;  // softens the echoes' highs
+    static constexpr double kDamping = 0.3; // softens the echoes' highs
 
     struct Delay {
         explicit Delay(double length) : line(std::max<size_t>(1, static_cast<size_t>(length)), 0.0) {}
@@ -145,7 +145,7 @@ private:
     std::vector<Delay> allpasses_;
 };
 
-std::vector<double> withRoom(const std::vector<double>& dry, const Score& score, int sampleRate, bool loop) {
+std::vector<double> withRoom(const std::vector<double> &dry, const Score &score, int sampleRate, bool loop) {
     Room room(score.reverbRoom, sampleRate);
     std::vector<double> out(dry.size());
     // A loop is fed through the room twice and the second time kept: its
@@ -162,7 +162,7 @@ std::vector<double> withRoom(const std::vector<double>& dry, const Score& score,
 
 // Cuts what follows the last sample above -60 dB of the loudest, fading the
 // cut over a few milliseconds; what is left out cannot be heard.
-void trimTail(std::vector<double>& samples, int sampleRate) {
+void trimTail(std::vector<double> &samples, int sampleRate) {
     double loudest = 0;
     for (double sample : samples) loudest = std::max(loudest, std::abs(sample));
     double floor = loudest * 1e-3;
@@ -175,9 +175,9 @@ void trimTail(std::vector<double>& samples, int sampleRate) {
     samples.resize(end);
 }
 
-}  // namespace
+} // namespace
 
-std::vector<float> render(const Score& score, int sampleRate) {
+std::vector<float> render(const Score &score, int sampleRate) {
     double secondsPerBeat = score.secondsPerBeat();
     std::vector<double> dry;
     size_t period = 0;
@@ -186,8 +186,8 @@ std::vector<float> render(const Score& score, int sampleRate) {
         dry.assign(period, 0.0);
     }
     Timeline timeline{dry, period};
-    for (const Note& note : score.notes) {
-        const Instrument& instrument = score.instruments[note.instrument];
+    for (const Note &note : score.notes) {
+        const Instrument &instrument = score.instruments[note.instrument];
         if (instrument.noise) addNoise(note, instrument, secondsPerBeat, sampleRate, timeline);
         else addTone(note, instrument, secondsPerBeat, sampleRate, timeline);
     }
@@ -199,12 +199,12 @@ std::vector<float> render(const Score& score, int sampleRate) {
     return std::vector<float>(mixed.begin(), mixed.end());
 }
 
-void scaleToPeak(std::vector<float>& samples, double peakDb) {
+void scaleToPeak(std::vector<float> &samples, double peakDb) {
     float loudest = 0;
     for (float sample : samples) loudest = std::max(loudest, std::abs(sample));
     if (loudest <= 0) return;
     auto gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / loudest);
-    for (float& sample : samples) sample *= gain;
+    for (float &sample : samples) sample *= gain;
 }
 
-}  // namespace tones
+} // namespace tones

@@ -8,19 +8,19 @@
 namespace tones {
 namespace {
 
-void put16(std::ofstream& out, uint16_t value) {
+void put16(std::ofstream &out, uint16_t value) {
     char bytes[2] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
     out.write(bytes, 2);
 }
 
-void put32(std::ofstream& out, uint32_t value) {
+void put32(std::ofstream &out, uint32_t value) {
     put16(out, static_cast<uint16_t>(value & 0xffff));
     put16(out, static_cast<uint16_t>(value >> 16));
 }
 
-}  // namespace
+} // namespace
 
-bool writeWav16(const std::string& path, const std::vector<float>& samples, int sampleRate) {
+bool writeWav16(const std::string &path, const std::vector<float> &samples, int sampleRate) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     const uint16_t channels = 1, bits = 16, blockAlign = channels * bits / 8;
@@ -30,7 +30,7 @@ bool writeWav16(const std::string& path, const std::vector<float>& samples, int 
     out.write("WAVE", 4);
     out.write("fmt ", 4);
     put32(out, 16);
-    put16(out, 1);  // PCM
+    put16(out, 1); // PCM
     put16(out, channels);
     put32(out, static_cast<uint32_t>(sampleRate));
     put32(out, static_cast<uint32_t>(sampleRate) * blockAlign);
@@ -47,4 +47,4 @@ bool writeWav16(const std::string& path, const std::vector<float>& samples, int 
     return !out.fail();
 }
 
-}  // namespace tones
+} // namespace tones

@@ -8,6 +8,6 @@ namespace tones {
 
 // Samples lie in -1 .. 1 (anything beyond is clipped). False when the file
 // cannot be written.
-bool writeWav16(const std::string& path, const std::vector<float>& samples, int sampleRate);
+bool writeWav16(const std::string &path, const std::vector<float> &samples, int sampleRate);
 
-}  // namespace tones
+} // namespace tones
