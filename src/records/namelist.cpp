@@ -14,6 +14,7 @@
 
 HGLOBAL hData;
 int nNames;
+BOOL gToldNoFileHere;
 
 // The file exists but could not be read: nothing may be written over it.
 static BOOL gListFrozen;
@@ -138,10 +139,9 @@ void CreateNameList(HWND hDlg) {
     CreateDataFileName(fileName);
     if (!fileName[0]) {
         // no room for the file's name after the folder: said once, then as a guest only
-        static BOOL told;
         FreezeList(hDlg);
-        if (!told) Say(kNoFileHere);
-        told = TRUE;
+        if (!gToldNoFileHere) Say(kNoFileHere);
+        gToldNoFileHere = TRUE;
         return;
     }
     hf = OpenFile(fileName, &of, OF_READ);

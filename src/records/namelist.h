@@ -12,6 +12,8 @@
 // name list is open; 0 and none otherwise.
 extern HGLOBAL hData;
 extern int nNames;
+// The windows folder leaves no room for the file's name, and that was said.
+extern BOOL gToldNoFileHere;
 
 void DoNameList(HWND hWnd);
 BOOL NAMELISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -70,7 +70,7 @@ void KeepModuleGlobals() {
     Keep(pdlg), Keep(ghpdc), Keep(gScreenXDPI), Keep(gScreenYDPI), Keep(gPrinterXDPI), Keep(gPrinterYDPI);
     Keep(fontHeight), Keep(nProblems), Keep(columnWidth), Keep(number1), Keep(number2), Keep(number3);
     // records
-    Keep(hData), Keep(nNames), Keep(gStudent);
+    Keep(hData), Keep(nNames), Keep(gToldNoFileHere), Keep(gStudent);
 }
 
 void RestoreModuleGlobals() {
