@@ -32,7 +32,7 @@ from dataclasses import dataclass, field
 SAMPLE_RATE = 22050
 HTS_VOICE = "cmu_us_slt_arctic_hts"
 # Loudness of the speech while it sounds (pauses left out), in dBFS.
-SPEECH_LEVEL_DB = -19.0
+SPEECH_LEVEL_DB = -19.5
 # Speech may last this long at most; a longer line is sped up to fit.
 MAX_SPEECH_SECONDS = 3.9
 # Silence before and after the speech: little before, so that it is heard as
@@ -356,8 +356,9 @@ class Builder:
                   file=sys.stderr)
         if speech and self.cache:
             self.trim_cache()
-        print("sounds: made %d of %d files with %s in %.1f s on %d workers"
-              % (len(todo), len(self.lines), self.engine, time.monotonic() - start, jobs))
+        engine = " with %s" % self.engine if speech else ""
+        print("sounds: made %d of %d files%s in %.1f s on %d workers"
+              % (len(todo), len(self.lines), engine, time.monotonic() - start, jobs))
         return 1 if failures else 0
 
 
