@@ -382,8 +382,8 @@ def scheme_string(text):
 def speak_festival(batch, raws, voices, hts_voice, work):
     """Festival reads the lines into HTS labels, which the HTS engine speaks
     in each mascot's voice: its rate, its pitch shift (semitones) and its
-    all-pass constant (a smaller one than the voice's own raises the formants,
-    as a smaller speaker's are)."""
+    all-pass constant (a larger one than the voice's own lowers the formants,
+    as a larger speaker's are)."""
     labels = [os.path.join(work, "%d.lab" % i) for i in range(len(batch))]
     program = [
         "(voice_%s)" % HTS_VOICE,
