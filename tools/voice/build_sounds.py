@@ -2,15 +2,19 @@
 """Makes every sound file of the folder NBKWAV from the voice script.
 
 Speech comes from festival's HTS voice (flite when festival or the voice is
-missing), shaped into the four mascot voices by sox, trimmed, resampled to
-22050 Hz 16-bit mono and evened out in loudness. Music and effects come from
-the tone synthesiser playing the score named on their line.
+missing), each mascot made at synthesis by its own rate, pitch and all-pass
+constant, then trimmed, resampled to 22050 Hz 16-bit mono and evened out in
+loudness by sox. Music and effects come from the tone synthesiser playing the
+score named on their line.
 
 Files whose inputs have not changed since they were made are skipped: each
 made file leaves a stamp (a hash of its script line, its voice, its score and
-the builder) in the state folder. Work runs in parallel, and every file is
-written under a temporary name and then renamed, so an interrupted build
-never leaves a broken file behind.
+the builder) in the state folder. Made speech is also kept in a cache outside
+the build (under $XDG_CACHE_HOME/numbrook, or ~/.cache/numbrook), by the same
+hash less the file's name, so that another clone or a clean build takes it
+from there. Work runs in parallel, and every file is written under a
+temporary name and then renamed, so an interrupted build never leaves a
+broken file behind.
 """
 
 import argparse
@@ -28,9 +32,15 @@ from dataclasses import dataclass, field
 SAMPLE_RATE = 22050
 HTS_VOICE = "cmu_us_slt_arctic_hts"
 # Loudness of the speech while it sounds (pauses left out), in dBFS.
-SPEECH_LEVEL_DB = -19.0
+SPEECH_LEVEL_DB = -19.5
 # Speech may last this long at most; a longer line is sped up to fit.
 MAX_SPEECH_SECONDS = 3.9
+# Silence before and after the speech: little before, so that it is heard as
+# soon as it is played, more after, so that the next sound does not run on.
+LEAD_SECONDS = 0.001
+TAIL_SECONDS = 0.08
+# The cache keeps the most recently used files up to this size.
+CACHE_BYTES = 256 << 20
 
 
 @dataclass
@@ -44,6 +54,8 @@ class Line:
 @dataclass
 class Voice:
     rate: float
+    semitones: float
+    alpha: float
     effects: list = field(default_factory=list)
     text: str = ""
 
@@ -66,13 +78,13 @@ def read_voices(path):
     voices = {}
     for where, text in read_table(path):
         fields = text.split()
-        if len(fields) < 2:
-            raise ScriptError("%s: a voice needs a name and a rate" % where)
+        if len(fields) < 4:
+            raise ScriptError("%s: a voice needs a name, a rate, a pitch and an alpha" % where)
         try:
-            rate = float(fields[1])
+            rate, semitones, alpha = (float(f) for f in fields[1:4])
         except ValueError:
-            raise ScriptError("%s: the rate %r is not a number" % (where, fields[1]))
-        voices[fields[0]] = Voice(rate, fields[2:], text)
+            raise ScriptError("%s: rate, pitch and alpha must be numbers" % where)
+        voices[fields[0]] = Voice(rate, semitones, alpha, fields[4:], text)
     return voices
 
 
@@ -97,27 +109,35 @@ def file_digest(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
-def festival_works():
-    """True when festival runs and has the HTS voice."""
-    if not shutil.which("festival"):
-        return False
-    probe = "(if (member '%s (voice.list)) (print 'yes))" % HTS_VOICE
+def hts_voice_file():
+    """The HTS voice file of festival's voice; None when festival, the voice or
+    the HTS engine is missing."""
+    if not shutil.which("festival") or not shutil.which("hts_engine"):
+        return None
+    probe = ("(if (member '{0} (voice.list)) (begin (voice_{0})"
+             " (print (cadr (assoc_string \"-m\" {0}::hts_engine_params)))))").format(HTS_VOICE)
     try:
         done = subprocess.run(["festival", "--pipe"], input=probe, capture_output=True,
                               text=True, timeout=60)
     except (OSError, subprocess.TimeoutExpired):
-        return False
-    return "yes" in done.stdout
+        return None
+    found = done.stdout.strip().strip('"')
+    return found if found and os.path.isfile(found) else None
 
 
 def pick_engine(wanted):
-    if wanted != "auto":
-        return wanted
-    if festival_works():
-        return "festival"
+    """The speech engine, and the HTS voice file when it is festival."""
+    if wanted != "flite":
+        voice_file = hts_voice_file()
+        if voice_file:
+            return "festival", voice_file
+        if wanted == "festival":
+            raise ScriptError("festival with %s and hts_engine are needed" % HTS_VOICE)
     if shutil.which("flite"):
-        print("sounds: festival with %s is missing; using flite" % HTS_VOICE, file=sys.stderr)
-        return "flite"
+        if wanted == "auto":
+            print("sounds: festival with %s or hts_engine is missing; using flite" % HTS_VOICE,
+                  file=sys.stderr)
+        return "flite", None
     raise ScriptError("neither festival nor flite is installed")
 
 
@@ -126,22 +146,28 @@ class Builder:
         self.args = args
         self.out = args.out
         self.state = args.state
+        self.cache = args.cache
         self.here = os.path.dirname(os.path.abspath(args.script))
         self.voices = read_voices(args.voices)
         self.lines = read_script(args.script, self.voices)
         self.builder_digest = file_digest(os.path.abspath(__file__))
-        self.tones_digest = file_digest(args.tones)
+        self.tones_digest = file_digest(args.tones) if args.tones else ""
         self.engine = None
+        self.hts_voice = None
 
     # -- up to date or not -------------------------------------------------
 
-    def key(self, line, engine):
-        parts = [self.builder_digest, line.name, line.voice, line.words]
+    def made_from(self, line, engine):
+        """What makes the sound of a line, its file name aside."""
+        parts = [self.builder_digest, line.voice, line.words]
         if line.voice == "tones":
             parts += [self.tones_digest, file_digest(self.score_path(line))]
         else:
             parts += [engine, self.voices[line.voice].text]
         return hashlib.sha256("\n".join(parts).encode()).hexdigest()
+
+    def key(self, line, engine):
+        return hashlib.sha256((line.name + "\n" + self.made_from(line, engine)).encode()).hexdigest()
 
     def score_path(self, line):
         return os.path.join(self.here, line.words)
@@ -157,23 +183,80 @@ class Builder:
             return False
         return os.path.isfile(os.path.join(self.out, line.name)) and stamp == self.key(line, engine)
 
+    def chosen(self):
+        """The lines this run makes: speech, tones or both."""
+        only = self.args.only
+        return [line for line in self.lines
+                if only == "all" or (line.voice == "tones") == (only == "tones")]
+
     def stale_lines(self):
-        """The lines to make; the speech engine is probed only when something is due."""
+        """The lines to make; the speech engine is probed only when speech is due."""
         self.engine = "flite" if self.args.engine == "flite" else "festival"
-        if all(self.up_to_date(line, self.engine) for line in self.lines):
-            return []
-        self.engine = pick_engine(self.args.engine)
-        return [line for line in self.lines if not self.up_to_date(line, self.engine)]
+        stale = [line for line in self.chosen() if not self.up_to_date(line, self.engine)]
+        if not any(line.voice != "tones" for line in stale):
+            return stale
+        self.engine, self.hts_voice = pick_engine(self.args.engine)
+        return [line for line in self.chosen() if not self.up_to_date(line, self.engine)]
 
     def prune(self):
-        """Removes sound files no line makes any more, and leftovers of interrupted runs."""
+        """Removes sound files no line makes any more, and leftovers of interrupted runs
+        of the lines this run makes (another run may be making the others)."""
         names = {line.name for line in self.lines}
+        mine = {line.name for line in self.chosen()}
         for entry in os.listdir(self.out):
             path = os.path.join(self.out, entry)
-            leftover = entry.startswith(".") and entry.endswith(".part")
+            leftover = entry.startswith(".") and entry.endswith(".part") and \
+                entry[1:].rsplit(".", 2)[0] in mine
             unknown = entry.lower().endswith(".wav") and entry not in names
             if os.path.isfile(path) and (leftover or unknown):
                 os.remove(path)
+
+    # -- the cache of made speech ----------------------------------------------
+
+    def cache_path(self, line):
+        return os.path.join(self.cache, self.made_from(line, self.engine) + ".wav")
+
+    def from_cache(self, line):
+        """Takes the line's sound from the cache; False when it is not there."""
+        if not self.cache:
+            return False
+        cached, part = self.cache_path(line), self.part_path(line)
+        try:
+            shutil.copyfile(cached, part)
+            os.utime(cached)
+        except OSError:
+            return False
+        self.publish(line, part)
+        return True
+
+    def to_cache(self, line, made):
+        if not self.cache:
+            return
+        cached = self.cache_path(line)
+        part = "%s.%d.part" % (cached, os.getpid())
+        try:
+            os.makedirs(self.cache, exist_ok=True)
+            shutil.copyfile(made, part)
+            os.replace(part, cached)
+        except OSError as error:  # a cache that cannot be written only costs time
+            print("sounds: cannot keep %s in %s: %s" % (line.name, self.cache, error),
+                  file=sys.stderr)
+
+    def trim_cache(self):
+        """Keeps the cache to CACHE_BYTES, the least recently used files out first."""
+        try:
+            entries = [e for e in os.scandir(self.cache) if e.is_file()]
+        except OSError:
+            return
+        entries.sort(key=lambda e: e.stat().st_mtime, reverse=True)
+        total = 0
+        for entry in entries:
+            total += entry.stat().st_size
+            if total > CACHE_BYTES:
+                try:
+                    os.remove(entry.path)
+                except OSError:
+                    pass
 
     # -- making one file -----------------------------------------------------
 
@@ -194,34 +277,45 @@ class Builder:
         self.publish(line, part)
 
     def finish_speech(self, line, raw, work):
-        """Shapes raw speech into the mascot's voice and the file's format."""
+        """Trims raw speech and brings it into the file's format and loudness."""
         voice = self.voices[line.voice]
         shaped = os.path.join(work, line.name + ".shaped.wav")
         # Silence is cut from both ends (the second time on the reversed
-        # sound), and the cut edges faded so that they cannot click.
-        trim_start = ["silence", "1", "0.005", "-50d", "fade", "h", "0.004"]
-        trim_end = ["silence", "1", "0.005", "-50d", "fade", "h", "0.012"]
+        # sound), and the cut edges faded so that they cannot click. The
+        # start is cut where 10 ms stand out of the engine's noise, 47 dB
+        # below the peak: the soft start of an "s" or an "f" stays, and the
+        # speech is heard as soon as it is played. The end is cut after the
+        # last 20 ms above 52 dB below the peak, which keeps the weak release
+        # of a final "t" and leaves out lone clicks of the noise.
+        trim_start = ["norm", "-3", "silence", "1", "0.01", "-50d", "fade", "h", "0.004"]
+        trim_end = ["silence", "1", "0.02", "-55d", "fade", "h", "0.012"]
         run(["sox", "-R", "-q", raw, "-t", "wav", "-e", "signed", "-b", "32", shaped,
              "highpass", "70", *trim_start, "reverse", *trim_end, "reverse",
-             *voice.effects, "rate", "-v", str(SAMPLE_RATE), "channels", "1", "norm", "-3"])
+             *engine_effects(self.engine, voice), "rate", "-v", str(SAMPLE_RATE),
+             "channels", "1", "norm", "-3"])
         seconds = duration(shaped)
         tempo = []
-        if seconds > MAX_SPEECH_SECONDS - 0.12:
-            tempo = ["tempo", "-s", "%.3f" % (seconds / (MAX_SPEECH_SECONDS - 0.12))]
+        if seconds > MAX_SPEECH_SECONDS - LEAD_SECONDS - TAIL_SECONDS:
+            tempo = ["tempo", "-s",
+                     "%.3f" % (seconds / (MAX_SPEECH_SECONDS - LEAD_SECONDS - TAIL_SECONDS))]
             print("sounds: %s is %.2f s long; sped up to fit" % (line.name, seconds),
                   file=sys.stderr)
         gain = SPEECH_LEVEL_DB - speech_level(shaped)
         part = self.part_path(line)
         run(["sox", "-R", "-q", shaped, "-t", "wav", "-e", "signed", "-b", "16", part,
-             *tempo, "gain", "-l", "%.2f" % gain, "pad", "0.03", "0.08"])
+             *tempo, "gain", "-l", "%.2f" % gain, "pad", str(LEAD_SECONDS), str(TAIL_SECONDS)])
+        self.to_cache(line, part)
         self.publish(line, part)
 
     def speak_batch(self, batch):
         """Speaks a batch of lines with one run of the engine, then finishes each."""
+        batch = [line for line in batch if not self.from_cache(line)]
+        if not batch:
+            return
         with tempfile.TemporaryDirectory(prefix="numbrook-voice-") as work:
             raws = [os.path.join(work, "%d.raw.wav" % i) for i in range(len(batch))]
             if self.engine == "festival":
-                speak_festival(batch, raws, self.voices, work)
+                speak_festival(batch, raws, self.voices, self.hts_voice, work)
             else:
                 for line, raw in zip(batch, raws):
                     speak_flite(line, raw, self.voices[line.voice])
@@ -242,6 +336,8 @@ class Builder:
         start = time.monotonic()
         speech = [line for line in todo if line.voice != "tones"]
         tones = [line for line in todo if line.voice == "tones"]
+        if tones and not self.args.tones:
+            raise ScriptError("making %s needs the tone synthesiser (--tones)" % tones[0].name)
         jobs = max(1, self.args.jobs)
         # A few batches per worker keep every core busy to the end.
         batches = split(speech, min(len(speech), jobs * 3))
@@ -258,8 +354,11 @@ class Builder:
         for lines, error in failures:
             print("sounds: failed to make %s: %s" % (", ".join(l.name for l in lines), error),
                   file=sys.stderr)
-        print("sounds: made %d of %d files with %s in %.1f s on %d workers"
-              % (len(todo), len(self.lines), self.engine, time.monotonic() - start, jobs))
+        if speech and self.cache:
+            self.trim_cache()
+        engine = " with %s" % self.engine if speech else ""
+        print("sounds: made %d of %d files%s in %.1f s on %d workers"
+              % (len(todo), len(self.lines), engine, time.monotonic() - start, jobs))
         return 1 if failures else 0
 
 
@@ -280,22 +379,41 @@ def scheme_string(text):
     return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def speak_festival(batch, raws, voices, work):
+def speak_festival(batch, raws, voices, hts_voice, work):
+    """Festival reads the lines into HTS labels, which the HTS engine speaks
+    in each mascot's voice: its rate, its pitch shift (semitones) and its
+    all-pass constant (a larger one than the voice's own lowers the formants,
+    as a larger speaker's are)."""
+    labels = [os.path.join(work, "%d.lab" % i) for i in range(len(batch))]
     program = [
         "(voice_%s)" % HTS_VOICE,
-        "(define (numbrook_say file words rate)",
-        "  (set! hts_engine_params",
-        "        (append %s::hts_engine_params (list (list \"-r\" rate))))" % HTS_VOICE,
+        # Only the labels are wanted from festival, not its waveform.
+        "(Parameter.set 'Synth_Method (lambda (utt) utt))",
+        "(define (numbrook_labels file words)",
         # Utterance does not evaluate its arguments, hence the eval.
-        "  (utt.save.wave (utt.synth (eval (list 'Utterance 'Text words))) file 'riff))",
+        "  (let ((utt (utt.synth (eval (list 'Utterance 'Text words))))",
+        "        (out (fopen file \"w\")))",
+        "    (mapcar (lambda (label) (format out \"%s\\n\" label))",
+        "            (hts_dump_feats_string_list utt hts_feats_list))",
+        "    (fclose out)))",
     ]
-    for line, raw in zip(batch, raws):
-        program.append("(numbrook_say %s %s %s)" % (
-            scheme_string(raw), scheme_string(line.words), voices[line.voice].rate))
-    script = os.path.join(work, "say.scm")
+    for line, label in zip(batch, labels):
+        program.append("(numbrook_labels %s %s)" % (scheme_string(label), scheme_string(line.words)))
+    script = os.path.join(work, "labels.scm")
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(program) + "\n")
     run(["festival", "-b", script])
+    for line, label, raw in zip(batch, labels, raws):
+        voice = voices[line.voice]
+        run(["hts_engine", "-m", hts_voice, "-r", str(voice.rate), "-fm", str(voice.semitones),
+             "-a", str(voice.alpha), "-ow", raw, label])
+
+
+def engine_effects(engine, voice):
+    """The sox effects of a voice; flite, which cannot shift its pitch, has it done here."""
+    if engine == "flite" and voice.semitones:
+        return ["pitch", "%d" % round(100 * voice.semitones), *voice.effects]
+    return voice.effects
 
 
 def speak_flite(line, raw, voice):
@@ -330,17 +448,33 @@ def speech_level(path):
     return level_db if math.isfinite(level_db) else SPEECH_LEVEL_DB
 
 
+def default_jobs():
+    try:
+        return int(os.environ.get("NUMBROOK_JOBS", ""))
+    except ValueError:
+        return len(os.sched_getaffinity(0))
+
+
+def default_cache():
+    home = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    return os.path.join(home, "numbrook", "sounds")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--script", required=True, help="the voice script")
     parser.add_argument("--voices", required=True, help="the voices table")
-    parser.add_argument("--tones", required=True, help="the tone synthesiser")
+    parser.add_argument("--tones", help="the tone synthesiser (needed for music and effects)")
     parser.add_argument("--out", required=True, help="the folder of the sound files")
     parser.add_argument("--state", required=True, help="the folder of the stamps")
     parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto",
                         help="speech engine (default: festival when it has its voice)")
-    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)),
-                        help="parallel workers (default: all cores)")
+    parser.add_argument("--only", choices=("all", "speech", "tones"), default="all",
+                        help="make only the speech, or only the music and effects")
+    parser.add_argument("--cache", default=default_cache(),
+                        help="the folder of made speech kept between builds ('' for none)")
+    parser.add_argument("--jobs", type=int, default=default_jobs(),
+                        help="parallel workers (default: NUMBROOK_JOBS, else all cores)")
     args = parser.parse_args()
     try:
         return Builder(args).run()

@@ -106,8 +106,9 @@ TEST_F(SoundFolder, SpeechIsTrimmedWithoutClicks) {
     for (const SoundName &name : speech()) {
         const WavSound *wav = sound(name.file);
         if (!wav) continue; // reported above
-        // A short pause at each end is kept; long silences are cut.
-        EXPECT_LE(quietAtStartSeconds(wav->samples, kRate, -55), 0.10) << name.file;
+        // Heard as soon as it is played; a short pause after it is kept,
+        // long silences are cut.
+        EXPECT_LE(quietAtStartSeconds(wav->samples, kRate, -55), 0.005) << name.file;
         EXPECT_LE(quietAtEndSeconds(wav->samples, kRate, -55), 0.15) << name.file;
         // Starting or stopping on a loud sample clicks.
         EXPECT_LE(std::abs(wav->samples.front()), 100) << name.file;
@@ -125,10 +126,12 @@ TEST_F(SoundFolder, SpeechIsEvenInLoudness) {
     double median = levels[levels.size() / 2].first;
     for (const auto &[level, file] : levels) {
         EXPECT_NEAR(level, median, 4.0) << file << " stands out in loudness";
+        EXPECT_GE(level, -22.0) << file << " is too quiet";
+        EXPECT_LE(level, -17.0) << file << " is too loud";
     }
 }
 
-TEST_F(SoundFolder, MascotVoicesLieAtLeastTwoSemitonesApart) {
+TEST_F(SoundFolder, MascotVoicesLieAtLeastThreeSemitonesApart) {
     // The praise sentences are the same words in the four voices.
     const std::vector<std::pair<std::string, std::string>> voices{
         {"red", "RED9"}, {"green", "GRN9"}, {"yellow", "YEL9"}, {"blue", "BLU9"}};
@@ -148,7 +151,7 @@ TEST_F(SoundFolder, MascotVoicesLieAtLeastTwoSemitonesApart) {
     // From red, the lowest, up to blue, the highest.
     for (size_t i = 1; i < pitch.size(); ++i) {
         double semitones = 12 * std::log2(pitch[i] / pitch[i - 1]);
-        EXPECT_GE(semitones, 2.0) << voices[i - 1].first << " " << pitch[i - 1] << " Hz, " << voices[i].first << " "
+        EXPECT_GE(semitones, 3.0) << voices[i - 1].first << " " << pitch[i - 1] << " Hz, " << voices[i].first << " "
                                   << pitch[i] << " Hz";
     }
 }
