@@ -18,12 +18,12 @@ Paper localePaper() { return Paper{}; }
 
 Paper paperFor(const Destination &) { return localePaper(); }
 
-int sendToCups(const std::string &, const std::string &, const std::string &, std::string &error) {
+int sendToCups(const std::string &, const std::string &, const std::string &, int, std::string &error) {
     error = "there are no printers in a browser";
     return 0;
 }
 
-HDC createPrinterContext(const Destination &) {
+HDC createPrinterContext(const Destination &, int) {
     MessageBox(nullptr, "Printing is not available in the browser.", "Quillo Numbrook", MB_OK | MB_ICONINFORMATION);
     return nullptr;
 }
