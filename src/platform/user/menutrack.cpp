@@ -161,8 +161,8 @@ void openPopup(int index, bool selectFirst) {
     RECT fr = windowRectOnScreen(*f);
     RECT ir = barItemRects(*f)[index];
     registerOwnClass(kPopupClass, popupProc, CS_SAVEBITS);
-    gTrack.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height, gTrack.frame,
-                           nullptr, nullptr, nullptr);
+    gTrack.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height,
+                                gTrack.frame, nullptr, nullptr, nullptr);
     if (selectFirst)
         for (size_t i = 0; i < m->items.size(); ++i)
             if (!(m->items[i].flags & MF_SEPARATOR)) {
@@ -354,7 +354,8 @@ void onKeyDown(Loop &loop, WPARAM key) {
         break;
     case VK_LEFT:
     case VK_RIGHT:
-        setBar(step(gTrack.barSel, key == VK_LEFT ? -1 : 1, loop.count, [](int) { return true; }), gTrack.popup != nullptr, true);
+        setBar(step(gTrack.barSel, key == VK_LEFT ? -1 : 1, loop.count, [](int) { return true; }),
+               gTrack.popup != nullptr, true);
         break;
     case VK_DOWN:
     case VK_UP:
@@ -363,8 +364,8 @@ void onKeyDown(Loop &loop, WPARAM key) {
             Menu *pm = findMenu(gTrack.popupMenu);
             int n = pm ? static_cast<int>(pm->items.size()) : 0;
             if (n)
-                setPopupSel(step(gTrack.popupSel < 0 ? (key == VK_DOWN ? -1 : 0) : gTrack.popupSel, key == VK_DOWN ? 1 : -1, n,
-                                 usableInPopup));
+                setPopupSel(step(gTrack.popupSel < 0 ? (key == VK_DOWN ? -1 : 0) : gTrack.popupSel,
+                                 key == VK_DOWN ? 1 : -1, n, usableInPopup));
         }
         break;
     case VK_RETURN:

@@ -139,7 +139,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     registerOwnClass(kBoxClass, boxProc, 0);
     SIZE ts = textSize(text), cs = textSize(title);
     bool icon = (style & 0xF0) == MB_ICONHAND;
-    int clientW = std::max({ts.cx + 2 * kBoxMargin + (icon ? kIcon + kBoxMargin : 0), kButtonW + 2 * kBoxMargin, cs.cx + 60});
+    int clientW = std::max(
+        {ts.cx + 2 * kBoxMargin + (icon ? kIcon + kBoxMargin : 0), kButtonW + 2 * kBoxMargin, cs.cx + 60});
     int bodyH = std::max(icon ? kIcon : 0, ts.cy);
     int clientH = kBoxMargin + bodyH + kBoxMargin + kButtonH + kBoxMargin;
     int w = clientW + 2, h = clientH + 2 + 19;
