@@ -33,7 +33,7 @@ struct Devices {
     bool waveOpen = false;
     std::map<MCIDEVICEID, Element> elements;
     MCIDEVICEID next = kWaveDevice + 1;
-} d;
+} gDevices;
 
 bool hasSound() { return host::installed() && host::get().hasAudio(); }
 
@@ -53,7 +53,7 @@ void endPlaying(MCIDEVICEID id, Element &e, WPARAM code) {
 }
 
 void soundEnded(uint32_t token) {
-    for (auto &[id, e] : d.elements)
+    for (auto &[id, e] : gDevices.elements)
         if (e.token == token) {
             endPlaying(id, e, MCI_NOTIFY_SUCCESSFUL);
             return;
@@ -74,16 +74,16 @@ MCIERROR openElement(DWORD flags, MCI_OPEN_PARMS &p) {
     e.name = p.lpstrElementName;
     e.samples = decodedSound(path);
     if (!e.samples) return MCIERR_INVALID_FILE;
-    MCIDEVICEID id = d.next++;
-    if (d.next == 0) d.next = kWaveDevice + 1;
-    d.elements[id] = std::move(e);
+    MCIDEVICEID id = gDevices.next++;
+    if (gDevices.next == 0) gDevices.next = kWaveDevice + 1;
+    gDevices.elements[id] = std::move(e);
     p.wDeviceID = id;
     return 0;
 }
 
 MCIERROR play(MCIDEVICEID id, DWORD flags, const MCI_PLAY_PARMS *p) {
-    auto it = d.elements.find(id);
-    if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+    auto it = gDevices.elements.find(id);
+    if (it == gDevices.elements.end()) return MCIERR_INVALID_DEVICE_ID;
     Element &e = it->second;
     endPlaying(id, e, MCI_NOTIFY_SUPERSEDED);
     e.token = host::get().startSound(*e.samples, kHostRate, 1);
@@ -91,14 +91,14 @@ MCIERROR play(MCIDEVICEID id, DWORD flags, const MCI_PLAY_PARMS *p) {
     if ((flags & MCI_NOTIFY) && p) e.notify = handleOf<HWND>(static_cast<uintptr_t>(p->dwCallback));
     trace::line("sound-start " + e.name);
     if (flags & MCI_WAIT)
-        while (d.elements.count(id) && d.elements[id].token) user::waitInHost();
+        while (gDevices.elements.count(id) && gDevices.elements[id].token) user::waitInHost();
     return 0;
 }
 
 // The length of an open wave file, in milliseconds.
 MCIERROR status(MCIDEVICEID id, DWORD flags, MCI_STATUS_PARMS *p) {
-    auto it = d.elements.find(id);
-    if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+    auto it = gDevices.elements.find(id);
+    if (it == gDevices.elements.end()) return MCIERR_INVALID_DEVICE_ID;
     if (!p || !(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
     if (p->dwItem != MCI_STATUS_LENGTH) return MCIERR_UNSUPPORTED_FUNCTION;
     p->dwReturn = static_cast<DWORD>(it->second.samples->size() * 1000 / kHostRate);
@@ -122,29 +122,29 @@ extern "C" MCIERROR mciSendCommand(MCIDEVICEID id, UINT message, DWORD flags, vo
         if (!(flags & MCI_OPEN_TYPE) || !p->lpstrDeviceType || ::strcasecmp(p->lpstrDeviceType, "waveaudio") != 0)
             return MCIERR_INVALID_DEVICE_NAME;
         if (!hasSound()) return MCIERR_CANNOT_LOAD_DRIVER;
-        d.waveOpen = true;
+        gDevices.waveOpen = true;
         p->wDeviceID = kWaveDevice;
         return 0;
     }
     case MCI_PLAY: return play(id, flags, static_cast<const MCI_PLAY_PARMS *>(params));
     case MCI_STATUS: return status(id, flags, static_cast<MCI_STATUS_PARMS *>(params));
     case MCI_STOP: {
-        if (id == kWaveDevice && d.waveOpen) return 0;
-        auto it = d.elements.find(id);
-        if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+        if (id == kWaveDevice && gDevices.waveOpen) return 0;
+        auto it = gDevices.elements.find(id);
+        if (it == gDevices.elements.end()) return MCIERR_INVALID_DEVICE_ID;
         endPlaying(id, it->second, MCI_NOTIFY_ABORTED);
         return 0;
     }
     case MCI_CLOSE: {
         if (id == kWaveDevice) {
-            if (!d.waveOpen) return MCIERR_INVALID_DEVICE_ID;
-            d.waveOpen = false;
+            if (!gDevices.waveOpen) return MCIERR_INVALID_DEVICE_ID;
+            gDevices.waveOpen = false;
             return 0;
         }
-        auto it = d.elements.find(id);
-        if (it == d.elements.end()) return MCIERR_INVALID_DEVICE_ID;
+        auto it = gDevices.elements.find(id);
+        if (it == gDevices.elements.end()) return MCIERR_INVALID_DEVICE_ID;
         endPlaying(id, it->second, MCI_NOTIFY_ABORTED);
-        d.elements.erase(it);
+        gDevices.elements.erase(it);
         return 0;
     }
     default: return MCIERR_UNRECOGNIZED_COMMAND;

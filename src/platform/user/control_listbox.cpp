@@ -35,13 +35,13 @@ std::map<HWND, ListBox> gLists;
 
 int lineHeight() { return HIWORD(GetDialogBaseUnits()); }
 
-RECT clientOf(HWND hwnd) {
+RECT listClient(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
     return r;
 }
 
-int rowsShown(HWND hwnd) { return std::max(1, (clientOf(hwnd).bottom) / lineHeight()); }
+int rowsShown(HWND hwnd) { return std::max(1, (listClient(hwnd).bottom) / lineHeight()); }
 int count(const ListBox &lb) { return static_cast<int>(lb.items.size()); }
 int maxTop(HWND hwnd, const ListBox &lb) { return std::max(0, count(lb) - rowsShown(hwnd)); }
 bool barShown(HWND hwnd, const ListBox &lb) {
@@ -49,7 +49,7 @@ bool barShown(HWND hwnd, const ListBox &lb) {
 }
 
 VScrollBar barOf(HWND hwnd, const ListBox &lb) {
-    RECT c = clientOf(hwnd);
+    RECT c = listClient(hwnd);
     VScrollBar bar;
     bar.rect = RECT{c.right - kScrollBarWidth, 0, c.right, c.bottom};
     bar.pos = lb.top;
@@ -58,7 +58,7 @@ VScrollBar barOf(HWND hwnd, const ListBox &lb) {
 }
 
 RECT itemArea(HWND hwnd, const ListBox &lb) {
-    RECT c = clientOf(hwnd);
+    RECT c = listClient(hwnd);
     if (barShown(hwnd, lb)) c.right -= kScrollBarWidth;
     return c;
 }

@@ -142,7 +142,6 @@ bool makeControl(HWND dlg, const DLGITEMDEF &item) {
     return h != nullptr;
 }
 
-std::string quoted(const std::string &s) { return "\"" + s + "\""; }
 std::string rectText(const RECT &r) {
     return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
            std::to_string(r.bottom);
@@ -153,7 +152,7 @@ void traceOpened(HWND dlg, const std::string &name) {
     if (!trace::enabled()) return;
     RECT r;
     GetWindowRect(dlg, &r);
-    trace::line("dialog " + quoted(name) + " " + rectText(r));
+    trace::line("dialog " + inQuotes(name) + " " + rectText(r));
     Window *w = find(dlg);
     std::vector<HWND> controls(w->children.rbegin(), w->children.rend());
     for (HWND c : controls) {
@@ -162,7 +161,7 @@ void traceOpened(HWND dlg, const std::string &name) {
         GetWindowText(c, text, sizeof text);
         int id = static_cast<int16_t>(GetDlgCtrlID(c));
         trace::line("dialog-item " + std::to_string(id) + " " + controlKind(c) + " " + rectText(r) + " " +
-                    quoted(text));
+                    inQuotes(text));
         if (controlKind(c) != "listbox") continue;
         // The lines of a list where they are shown, so that a script can pick one.
         int n = static_cast<int>(SendMessage(c, LB_GETCOUNT, 0, 0));
@@ -174,7 +173,7 @@ void traceOpened(HWND dlg, const std::string &name) {
             SendMessage(c, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
             s.resize(static_cast<size_t>(len));
             trace::line("dialog-line " + std::to_string(id) + " " + std::to_string(i) + " " + rectText(line) + " " +
-                        quoted(s));
+                        inQuotes(s));
         }
     }
 }
@@ -222,7 +221,7 @@ int runModal(const DLGTEMPLATEDEF &t, const std::string &name, HWND owner, DLGPR
     int result = s && s->ended ? s->result : -1;
     modal.finish(dlg);
     gDialogs.erase(dlg);
-    trace::line("dialog-end " + quoted(name) + " " + std::to_string(result));
+    trace::line("dialog-end " + inQuotes(name) + " " + std::to_string(result));
     return result;
 }
 
@@ -249,7 +248,7 @@ int DialogBox(HINSTANCE, LPCSTR name, HWND owner, DLGPROC proc) {
     const void *data = nullptr;
     DWORD size = 0;
     if (!kernel::findResourceData(RT_DIALOG, name, &data, &size) || size < sizeof(DLGTEMPLATEDEF)) {
-        trace::line("dialog-failed " + quoted(label));
+        trace::line("dialog-failed " + inQuotes(label));
         return -1;
     }
     return runModal(*static_cast<const DLGTEMPLATEDEF *>(data), label, owner, proc);

@@ -25,7 +25,7 @@ struct Tracking {
     HWND popup = nullptr;
     HMENU popupMenu = nullptr;
     int popupSel = -1;
-} t;
+} gTrack;
 
 int itemHeight(HDC hdc) {
     TEXTMETRIC tm{};
@@ -73,8 +73,8 @@ void paintPopup(HWND hwnd) {
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     fillSolid(hdc, all, color::kWhite);
     frameSolid(hdc, all, color::kBlack);
-    Menu *m = findMenu(t.popupMenu);
-    std::vector<RECT> rects = popupItemRects(t.popupMenu, hdc, all.right);
+    Menu *m = findMenu(gTrack.popupMenu);
+    std::vector<RECT> rects = popupItemRects(gTrack.popupMenu, hdc, all.right);
     for (size_t i = 0; m && i < m->items.size(); ++i) {
         const MenuItem &item = m->items[i];
         const RECT &r = rects[i];
@@ -83,7 +83,7 @@ void paintPopup(HWND hwnd) {
             fillSolid(hdc, RECT{r.left, y, r.right, y + 1}, color::kBlack);
             continue;
         }
-        bool selected = static_cast<int>(i) == t.popupSel;
+        bool selected = static_cast<int>(i) == gTrack.popupSel;
         if (selected) fillSolid(hdc, r, color::kHighlight);
         COLORREF text = !itemEnabled(item) ? color::kGrayText : selected ? color::kWhite : color::kBlack;
         if (item.flags & MF_CHECKED) { // a check mark
@@ -106,49 +106,49 @@ LRESULT popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void repaintBar() {
-    Window *f = find(t.frame);
+    Window *f = find(gTrack.frame);
     if (!f) return;
-    HDC hdc = GetWindowDC(t.frame);
+    HDC hdc = GetWindowDC(gTrack.frame);
     drawMenuBar(hdc, *f);
-    ReleaseDC(t.frame, hdc);
+    ReleaseDC(gTrack.frame, hdc);
 }
 
 MenuItem *barItem(int i) {
-    Menu *m = findMenu(t.bar);
+    Menu *m = findMenu(gTrack.bar);
     return m && i >= 0 && i < static_cast<int>(m->items.size()) ? &m->items[i] : nullptr;
 }
 
 MenuItem *popupItem(int i) {
-    Menu *m = findMenu(t.popupMenu);
+    Menu *m = findMenu(gTrack.popupMenu);
     return m && i >= 0 && i < static_cast<int>(m->items.size()) ? &m->items[i] : nullptr;
 }
 
 void selectionNotice() {
-    if (MenuItem *entry = popupItem(t.popupSel)) {
-        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(entry->id),
-                    MAKELPARAM(entry->flags, handleValue(t.popupMenu)));
-    } else if (MenuItem *title = barItem(t.barSel)) {
-        SendMessage(t.frame, WM_MENUSELECT, static_cast<WPARAM>(handleValue(title->sub)),
-                    MAKELPARAM(title->flags | MF_POPUP, handleValue(t.bar)));
+    if (MenuItem *entry = popupItem(gTrack.popupSel)) {
+        SendMessage(gTrack.frame, WM_MENUSELECT, static_cast<WPARAM>(entry->id),
+                    MAKELPARAM(entry->flags, handleValue(gTrack.popupMenu)));
+    } else if (MenuItem *title = barItem(gTrack.barSel)) {
+        SendMessage(gTrack.frame, WM_MENUSELECT, static_cast<WPARAM>(handleValue(title->sub)),
+                    MAKELPARAM(title->flags | MF_POPUP, handleValue(gTrack.bar)));
     }
 }
 
 void closePopup() {
-    if (t.popup) DestroyWindow(t.popup);
-    t.popup = nullptr;
-    t.popupMenu = nullptr;
-    t.popupSel = -1;
+    if (gTrack.popup) DestroyWindow(gTrack.popup);
+    gTrack.popup = nullptr;
+    gTrack.popupMenu = nullptr;
+    gTrack.popupSel = -1;
 }
 
 void openPopup(int index, bool selectFirst) {
     closePopup();
-    Window *f = find(t.frame);
+    Window *f = find(gTrack.frame);
     MenuItem *item = barItem(index);
     if (!f || !item || !item->sub) return;
-    t.popupMenu = item->sub;
-    SendMessage(t.frame, WM_INITMENUPOPUP, static_cast<WPARAM>(handleValue(item->sub)), MAKELPARAM(index, 0));
+    gTrack.popupMenu = item->sub;
+    SendMessage(gTrack.frame, WM_INITMENUPOPUP, static_cast<WPARAM>(handleValue(item->sub)), MAKELPARAM(index, 0));
     // size the popup from its items
-    HDC hdc = GetWindowDC(t.frame);
+    HDC hdc = GetWindowDC(gTrack.frame);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     int width = 80, height = 2;
     Menu *m = findMenu(item->sub);
@@ -157,24 +157,24 @@ void openPopup(int index, bool selectFirst) {
         height += (it.flags & MF_SEPARATOR) ? kSeparatorHeight : itemHeight(hdc);
     }
     SelectObject(hdc, old);
-    ReleaseDC(t.frame, hdc);
+    ReleaseDC(gTrack.frame, hdc);
     RECT fr = windowRectOnScreen(*f);
     RECT ir = barItemRects(*f)[index];
     registerOwnClass(kPopupClass, popupProc, CS_SAVEBITS);
-    t.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height, t.frame,
-                           nullptr, nullptr, nullptr);
+    gTrack.popup = CreateWindow(kPopupClass, "", WS_POPUP, fr.left + ir.left, fr.top + ir.bottom + 1, width, height,
+                                gTrack.frame, nullptr, nullptr, nullptr);
     if (selectFirst)
         for (size_t i = 0; i < m->items.size(); ++i)
             if (!(m->items[i].flags & MF_SEPARATOR)) {
-                t.popupSel = static_cast<int>(i);
+                gTrack.popupSel = static_cast<int>(i);
                 break;
             }
-    ShowWindow(t.popup, SW_SHOWNOACTIVATE);
-    UpdateWindow(t.popup);
+    ShowWindow(gTrack.popup, SW_SHOWNOACTIVATE);
+    UpdateWindow(gTrack.popup);
 }
 
 void setBar(int index, bool open, bool selectFirst) {
-    t.barSel = index;
+    gTrack.barSel = index;
     repaintBar();
     if (open) openPopup(index, selectFirst);
     else closePopup();
@@ -182,25 +182,25 @@ void setBar(int index, bool open, bool selectFirst) {
 }
 
 void setPopupSel(int index) {
-    if (index == t.popupSel) return;
-    t.popupSel = index;
-    if (t.popup) {
-        InvalidateRect(t.popup, nullptr, FALSE);
-        UpdateWindow(t.popup);
+    if (index == gTrack.popupSel) return;
+    gTrack.popupSel = index;
+    if (gTrack.popup) {
+        InvalidateRect(gTrack.popup, nullptr, FALSE);
+        UpdateWindow(gTrack.popup);
     }
     selectionNotice();
 }
 
 int popupItemAt(POINT screenPt) {
-    Window *p = find(t.popup);
+    Window *p = find(gTrack.popup);
     if (!p) return -2;
     RECT r = windowRectOnScreen(*p);
     if (!PtInRect(&r, screenPt)) return -2;
-    HDC hdc = GetDC(t.popup);
+    HDC hdc = GetDC(gTrack.popup);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    std::vector<RECT> rects = popupItemRects(t.popupMenu, hdc, r.right - r.left);
+    std::vector<RECT> rects = popupItemRects(gTrack.popupMenu, hdc, r.right - r.left);
     SelectObject(hdc, old);
-    ReleaseDC(t.popup, hdc);
+    ReleaseDC(gTrack.popup, hdc);
     POINT local{screenPt.x - r.left, screenPt.y - r.top};
     for (size_t i = 0; i < rects.size(); ++i)
         if (PtInRect(&rects[i], local)) return static_cast<int>(i);
@@ -242,7 +242,7 @@ void drawMenuBar(HDC hdc, Window &frame) {
     TEXTMETRIC tm{};
     GetTextMetrics(hdc, &tm);
     for (size_t i = 0; i < m->items.size(); ++i) {
-        bool selected = t.frame == frame.handle && static_cast<int>(i) == t.barSel;
+        bool selected = gTrack.frame == frame.handle && static_cast<int>(i) == gTrack.barSel;
         if (selected) fillSolid(hdc, rects[i], color::kHighlight);
         COLORREF c = !itemEnabled(m->items[i]) && !(m->items[i].flags & MF_POPUP) ? color::kGrayText
                      : selected                                                   ? color::kWhite
@@ -266,7 +266,7 @@ int menuBarItemAt(HWND frameH, POINT screenPt) {
 
 namespace {
 
-// The state of one tracking loop, beside the selection kept in t.
+// The state of one tracking loop, beside the selection kept in gTrack.
 struct Loop {
     int count = 0; // titles on the bar
     bool mouseMode = false;
@@ -291,21 +291,21 @@ void choose(Loop &loop, int index) {
 // there is nothing to track.
 bool startTracking(HWND frameH, bool byMouse, POINT pt, int mnemonic, Loop &loop) {
     Window *f = find(frameH);
-    if (!f || !findMenu(f->menu) || t.frame) return false;
-    t = Tracking{};
-    t.frame = frameH;
-    t.bar = f->menu;
-    loop.count = static_cast<int>(findMenu(t.bar)->items.size());
+    if (!f || !findMenu(f->menu) || gTrack.frame) return false;
+    gTrack = Tracking{};
+    gTrack.frame = frameH;
+    gTrack.bar = f->menu;
+    loop.count = static_cast<int>(findMenu(gTrack.bar)->items.size());
     if (loop.count == 0) {
-        t = Tracking{};
+        gTrack = Tracking{};
         return false;
     }
-    SendMessage(frameH, WM_INITMENU, static_cast<WPARAM>(handleValue(t.bar)), 0);
+    SendMessage(frameH, WM_INITMENU, static_cast<WPARAM>(handleValue(gTrack.bar)), 0);
     loop.mouseMode = loop.buttonHeldSinceOpen = byMouse;
     if (byMouse || mnemonic) {
-        int i = byMouse ? menuBarItemAt(frameH, pt) : findMnemonic(t.bar, mnemonic);
+        int i = byMouse ? menuBarItemAt(frameH, pt) : findMnemonic(gTrack.bar, mnemonic);
         if (i < 0) {
-            t = Tracking{};
+            gTrack = Tracking{};
             SendMessage(frameH, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
             return false;
         }
@@ -317,20 +317,20 @@ bool startTracking(HWND frameH, bool byMouse, POINT pt, int mnemonic, Loop &loop
 }
 
 void onMouseMove(Loop &loop, POINT sp) {
-    int b = menuBarItemAt(t.frame, sp);
-    if (b >= 0 && b != t.barSel && (t.popup || loop.mouseMode)) setBar(b, true, false);
+    int b = menuBarItemAt(gTrack.frame, sp);
+    if (b >= 0 && b != gTrack.barSel && (gTrack.popup || loop.mouseMode)) setBar(b, true, false);
     int p = popupItemAt(sp);
     if (p >= 0 && (!popupItem(p) || !(popupItem(p)->flags & MF_SEPARATOR))) setPopupSel(p);
     else if (p == -1 || (p == -2 && loop.mouseMode && loop.buttonHeldSinceOpen)) setPopupSel(-1);
 }
 
 void onButtonDown(Loop &loop, POINT sp) {
-    int b = menuBarItemAt(t.frame, sp);
+    int b = menuBarItemAt(gTrack.frame, sp);
     int p = popupItemAt(sp);
     loop.mouseMode = true;
     loop.buttonHeldSinceOpen = true;
     if (b >= 0) {
-        if (b == t.barSel && t.popup) loop.done = true; // a second click on the open title closes
+        if (b == gTrack.barSel && gTrack.popup) loop.done = true; // a second click on the open title closes
         else setBar(b, true, false);
     } else if (p >= 0) {
         if (usableInPopup(p)) setPopupSel(p);
@@ -349,27 +349,28 @@ void onKeyDown(Loop &loop, WPARAM key) {
     loop.mouseMode = false;
     switch (key) {
     case VK_ESCAPE:
-        if (t.popup) setBar(t.barSel, false, false);
+        if (gTrack.popup) setBar(gTrack.barSel, false, false);
         else loop.done = true;
         break;
     case VK_LEFT:
     case VK_RIGHT:
-        setBar(step(t.barSel, key == VK_LEFT ? -1 : 1, loop.count, [](int) { return true; }), t.popup != nullptr, true);
+        setBar(step(gTrack.barSel, key == VK_LEFT ? -1 : 1, loop.count, [](int) { return true; }),
+               gTrack.popup != nullptr, true);
         break;
     case VK_DOWN:
     case VK_UP:
-        if (!t.popup) setBar(t.barSel, true, true);
+        if (!gTrack.popup) setBar(gTrack.barSel, true, true);
         else {
-            Menu *pm = findMenu(t.popupMenu);
+            Menu *pm = findMenu(gTrack.popupMenu);
             int n = pm ? static_cast<int>(pm->items.size()) : 0;
             if (n)
-                setPopupSel(step(t.popupSel < 0 ? (key == VK_DOWN ? -1 : 0) : t.popupSel, key == VK_DOWN ? 1 : -1, n,
-                                 usableInPopup));
+                setPopupSel(step(gTrack.popupSel < 0 ? (key == VK_DOWN ? -1 : 0) : gTrack.popupSel,
+                                 key == VK_DOWN ? 1 : -1, n, usableInPopup));
         }
         break;
     case VK_RETURN:
-        if (!t.popup) setBar(t.barSel, true, true);
-        else if (t.popupSel >= 0) choose(loop, t.popupSel);
+        if (!gTrack.popup) setBar(gTrack.barSel, true, true);
+        else if (gTrack.popupSel >= 0) choose(loop, gTrack.popupSel);
         break;
     case VK_MENU:
     case VK_F10: loop.done = true; break;
@@ -379,11 +380,11 @@ void onKeyDown(Loop &loop, WPARAM key) {
 
 void onChar(Loop &loop, int c) {
     if (c == 27 || c == 13) return; // answered by the key itself
-    if (t.popup) {
-        int i = findMnemonic(t.popupMenu, c);
+    if (gTrack.popup) {
+        int i = findMnemonic(gTrack.popupMenu, c);
         if (i >= 0) choose(loop, i);
     } else {
-        int i = findMnemonic(t.bar, c);
+        int i = findMnemonic(gTrack.bar, c);
         if (i >= 0) setBar(i, true, true);
     }
 }
@@ -422,9 +423,9 @@ LRESULT trackMenu(HWND frameH, bool byMouse, POINT pt, int mnemonic) {
         }
     }
     closePopup();
-    t.barSel = -1;
+    gTrack.barSel = -1;
     repaintBar();
-    t = Tracking{};
+    gTrack = Tracking{};
     SendMessage(frameH, WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0));
     if (requeueQuit) PostQuitMessage(quitCode);
     else if (loop.chosen) PostMessage(frameH, WM_COMMAND, static_cast<WPARAM>(loop.chosen), 0);

@@ -15,7 +15,7 @@ namespace w16::user {
 namespace {
 
 const char kBoxClass[] = "#32770";
-constexpr int kMargin = 16, kIcon = 32, kButtonW = 64, kButtonH = 24;
+constexpr int kBoxMargin = 16, kIcon = 32, kButtonW = 64, kButtonH = 24;
 
 struct Box {
     std::string text;
@@ -70,12 +70,12 @@ void paintBox(HWND hwnd, Box &box) {
     GetClientRect(hwnd, &all);
     fillSolid(hdc, all, color::kWhite);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    int textLeft = kMargin;
+    int textLeft = kBoxMargin;
     if ((box.style & 0xF0) == MB_ICONHAND) {
-        drawStopIcon(hdc, kMargin, kMargin);
-        textLeft += kIcon + kMargin;
+        drawStopIcon(hdc, kBoxMargin, kBoxMargin);
+        textLeft += kIcon + kBoxMargin;
     }
-    int top = kMargin + (box.button.top - 2 * kMargin - box.textSize.cy) / 2;
+    int top = kBoxMargin + (box.button.top - 2 * kBoxMargin - box.textSize.cy) / 2;
     RECT text{textLeft, top, textLeft + box.textSize.cx, top + box.textSize.cy};
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, color::kBlack);
@@ -127,8 +127,6 @@ SIZE textSize(const char *s, int maxWidth = screen::kWidth) {
     return SIZE{r.right, r.bottom};
 }
 
-std::string quoted(const char *s) { return std::string("\"") + (s ? s : "") + "\""; }
-
 } // namespace
 } // namespace w16::user
 
@@ -140,15 +138,16 @@ extern "C" {
 int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     if (!text) text = "";
     if (!title) title = "Error";
-    trace::line("messagebox " + quoted(title) + " " + quoted(text));
+    trace::line("messagebox " + inQuotes(title ? title : "") + " " + inQuotes(text ? text : ""));
     registerOwnClass(kBoxClass, boxProc, 0);
     bool icon = (style & 0xF0) == MB_ICONHAND;
     // a long text takes as many lines as it needs within the screen
-    const int textRoom = screen::kWidth - 2 - 2 * kMargin - (icon ? kIcon + kMargin : 0) - 2 * kMargin;
+    const int textRoom = screen::kWidth - 2 - 2 * kBoxMargin - (icon ? kIcon + kBoxMargin : 0) - 2 * kBoxMargin;
     SIZE ts = textSize(text, textRoom), cs = textSize(title);
-    int clientW = std::max({ts.cx + 2 * kMargin + (icon ? kIcon + kMargin : 0), kButtonW + 2 * kMargin, cs.cx + 60});
+    int clientW = std::max(
+        {ts.cx + 2 * kBoxMargin + (icon ? kIcon + kBoxMargin : 0), kButtonW + 2 * kBoxMargin, cs.cx + 60});
     int bodyH = std::max(icon ? kIcon : 0, ts.cy);
-    int clientH = kMargin + bodyH + kMargin + kButtonH + kMargin;
+    int clientH = kBoxMargin + bodyH + kBoxMargin + kButtonH + kBoxMargin;
     int w = clientW + 2, h = clientH + 2 + 19;
     int x = (screen::kWidth - w) / 2, y = (screen::kHeight - h) / 2;
 
@@ -159,8 +158,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     box.text = text;
     box.textSize = ts;
     box.style = style;
-    box.button = RECT{(clientW - kButtonW) / 2, clientH - kMargin - kButtonH, (clientW + kButtonW) / 2,
-                      clientH - kMargin};
+    box.button = RECT{(clientW - kButtonW) / 2, clientH - kBoxMargin - kButtonH, (clientW + kButtonW) / 2,
+                      clientH - kBoxMargin};
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
     MSG msg;

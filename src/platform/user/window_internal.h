@@ -100,4 +100,7 @@ char mnemonicOf(const std::string &text);
 void fillSolid(HDC hdc, const RECT &r, COLORREF color);
 void frameSolid(HDC hdc, const RECT &r, COLORREF color);
 
+// A name or text in double quotes, as the trace writes it.
+inline std::string inQuotes(const std::string &s) { return "\"" + s + "\""; }
+
 } // namespace w16::user

@@ -43,8 +43,6 @@ WindowClass *findClass(LPCSTR name) {
 
 void removeFrom(std::vector<HWND> &list, HWND h) { list.erase(std::remove(list.begin(), list.end(), h), list.end()); }
 
-std::string quoted(const std::string &s) { return "\"" + s + "\""; }
-
 } // namespace
 
 Window *find(HWND hwnd) {
@@ -288,8 +286,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR title, DWORD style, int x, int y, int
     if (!w) return nullptr;
     RECT cr = clientRectOnScreen(*w);
     if (w->className[0] != '#') // the window manager's own windows are not the program's
-        trace::line("window " + quoted(w->className) + " " + quoted(w->title) + " client " + std::to_string(cr.left) +
-                    " " + std::to_string(cr.top) + " " + std::to_string(cr.right) + " " + std::to_string(cr.bottom));
+        trace::line("window " + inQuotes(w->className) + " " + inQuotes(w->title) + " client " +
+                    std::to_string(cr.left) + " " + std::to_string(cr.top) + " " + std::to_string(cr.right) + " " +
+                    std::to_string(cr.bottom));
     if (style & WS_VISIBLE) ShowWindow(h, SW_SHOW);
     return h;
 }
