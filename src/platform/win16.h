@@ -1287,7 +1287,8 @@ typedef struct tagDEVNAMES {
 #define DMPAPER_A4 9
 
 /* The head of a printer's device mode, as far as it is kept here; hDevMode
- * holds the chosen printer's. dmFields tells which fields count. */
+ * holds the chosen printer's. dmFields tells which fields count. A program
+ * asks for landscape pages with dmOrientation in the mode it hands CreateDC. */
 typedef struct tagDEVMODE {
     char dmDeviceName[CCHDEVICENAME];
     WORD dmSpecVersion;

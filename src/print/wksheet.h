@@ -42,10 +42,9 @@ int ScaleXPixels(int n);
 int ScaleYPixels(int n);
 // The worksheet font, a sixth of an inch high on the job's printer.
 void CreatePrinterFont(HFONT *printerFont);
-// A printer device context of the printer that pd's names record names, in
-// its device mode turned to orientation (DMORIENT_PORTRAIT or
-// DMORIENT_LANDSCAPE); the page is what the printer gives, portrait when it
-// cannot turn. 0 when none can be made.
+// A printer device context of the printer that pd's names record names, its
+// device mode set to orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE);
+// the page is the one the printer gives. 0 when none can be made.
 HDC CreatePrinterOf(const PRINTDLG *pd, int orientation);
 // The print dialog and the start of the document docName on portrait pages;
 // FALSE, with nothing started, when the dialog was cancelled or nothing can
