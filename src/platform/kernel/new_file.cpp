@@ -61,16 +61,29 @@ bool NewFile::finish(std::string &error) {
     return false;
 }
 
+bool renameKeepingTaken(const std::string &from, const std::string &to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // where the file system has no such rename, a hard link, which keeps a
+    // name taken too
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    if (errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP) return false;
+    // no links either (the browser's file system, where one program alone writes)
+    struct stat taken;
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std::string &path, std::string &error) {
     if (!finish(error)) return false;
     for (unsigned long n = 1;; ++n) {
         path = folder_ + "/" + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
-        // a new name only: renameat2 with RENAME_NOREPLACE, or a hard link
-        // where the file system has no such rename
-        int r = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-        if (r != 0 && (errno == EINVAL || errno == ENOSYS) && (r = ::link(temp_.c_str(), path.c_str())) == 0)
-            ::unlink(temp_.c_str());
-        if (r == 0) {
+        if (renameKeepingTaken(temp_, path)) {
             temp_.clear();
             return true;
         }

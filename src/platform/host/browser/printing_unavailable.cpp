@@ -18,7 +18,7 @@ Paper localePaper() { return Paper{}; }
 
 Paper paperFor(const Destination &) { return localePaper(); }
 
-int sendToCups(const std::string &, const std::string &, const std::string &, std::string &error) {
+int sendToCups(const std::string &, const std::string &, const std::string &, int, std::string &error) {
     error = "there are no printers in a browser";
     return 0;
 }
