@@ -1266,6 +1266,50 @@ typedef struct tagPRINTDLG {
  * a default printer); 0 on Cancel or when nothing can print. */
 BOOL PrintDlg(LPPRINTDLG lppd);
 
+/* The names of the chosen printer that hDevNames holds: offsets from the
+ * record's start of its driver, device and port names. */
+typedef struct tagDEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+} DEVNAMES, *LPDEVNAMES;
+
+#define CCHDEVICENAME 32
+#define DM_ORIENTATION 0x0001L
+#define DM_PAPERSIZE 0x0002L
+#define DM_PAPERLENGTH 0x0004L
+#define DM_PAPERWIDTH 0x0008L
+#define DM_COPIES 0x0100L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_A4 9
+
+/* The head of a printer's device mode, as far as it is kept here; hDevMode
+ * holds the chosen printer's. dmFields tells which fields count. A program
+ * asks for landscape pages with dmOrientation in the mode it hands CreateDC. */
+typedef struct tagDEVMODE {
+    char dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength; /* tenths of a millimetre */
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+} DEVMODE, *LPDEVMODE;
+
+/* A printer device context for the driver and device that hDevNames names,
+ * set up as the device mode lpvInitData (a DEVMODE, or NULL for the
+ * printer's defaults) asks: a landscape mode gives landscape pages. NULL
+ * when none can be made. The caller deletes it with DeleteDC. */
+HDC CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput, const void *lpvInitData);
+
 typedef struct tagDOCINFO {
     int cbSize;
     LPCSTR lpszDocName;

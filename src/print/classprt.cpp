@@ -26,7 +26,8 @@ static void PrintTitle(HDC hdc, LPCRECT page, int h, int pageNumber, int nPages)
     DrawText(hdc, text, -1, &row, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-// Every page of the report on printer hdc, in the worksheet font.
+// Every page of the report on printer hdc, in the worksheet font; the
+// columns share the page's width, landscape or portrait.
 static void PrintClassPages(HDC hdc, const CLASSLIST *list) {
     HFONT font;
     RECT page, area;
@@ -69,7 +70,7 @@ void PrintClassReport(void) {
     HGLOBAL hList = ReadClass(&list);
     if (!hList) return;
     GetIndCString(name, TEACHER_LIST, DOCUMENT_NAME);
-    if (StartPrintJob(name)) {
+    if (StartOrientedPrintJob(name, DMORIENT_LANDSCAPE)) {
         PrintClassPages(ghpdc, list);
         EndPrintJob(FALSE);
     }
@@ -84,9 +85,9 @@ int PrintClassReportTo(LPCSTR path) {
     HGLOBAL hList = ReadClass(&list);
     if (!hList) return SCORES_NO_STUDENTS;
     pd.lStructSize = sizeof pd;
-    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    pd.Flags = PD_RETURNDEFAULT;
     int result = SCORES_CANNOT_WRITE;
-    if (PrintDlg(&pd) && pd.hDC) {
+    if (PrintDlg(&pd) && (pd.hDC = CreatePrinterOf(&pd, DMORIENT_LANDSCAPE)) != 0) {
         GetIndCString(name, TEACHER_LIST, DOCUMENT_NAME);
         info.cbSize = sizeof info;
         info.lpszDocName = name;

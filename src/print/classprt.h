@@ -4,7 +4,8 @@
 
 #include "win16.h"
 
-// Teacher > Print Class Report: through the print dialog, as every print.
+// Teacher > Print Class Report: through the print dialog, as every print, on
+// landscape pages where the printer gives them.
 void PrintClassReport(void);
 // The report as a PDF file at path, with no dialog: SCORES_WRITTEN,
 // SCORES_NO_STUDENTS or SCORES_CANNOT_WRITE.

@@ -42,9 +42,16 @@ int ScaleXPixels(int n);
 int ScaleYPixels(int n);
 // The worksheet font, a sixth of an inch high on the job's printer.
 void CreatePrinterFont(HFONT *printerFont);
-// The print dialog and the start of the document docName; FALSE, with
-// nothing started, when the dialog was cancelled or nothing can print.
+// A printer device context of the printer that pd's names record names, its
+// device mode set to orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE);
+// the page is the one the printer gives. 0 when none can be made.
+HDC CreatePrinterOf(const PRINTDLG *pd, int orientation);
+// The print dialog and the start of the document docName on portrait pages;
+// FALSE, with nothing started, when the dialog was cancelled or nothing can
+// print.
 BOOL StartPrintJob(LPCSTR docName);
+// The same with pages of orientation, as CreatePrinterOf makes them.
+BOOL StartOrientedPrintJob(LPCSTR docName, int orientation);
 // The end of the job: the document, the printer device context, and the
 // keyboard focus back to the main window (re-enabled first on request).
 void EndPrintJob(BOOL enableWindow);

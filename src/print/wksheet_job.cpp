@@ -72,12 +72,31 @@ void CreatePrinterFont(HFONT *printerFont) {
     *printerFont = CreateFontIndirect(&lf);
 }
 
-BOOL StartPrintJob(LPCSTR docName) {
+HDC CreatePrinterOf(const PRINTDLG *pd, int orientation) {
+    HDC hdc = 0;
+    LPCSTR names = pd->hDevNames ? (LPCSTR)GlobalLock(pd->hDevNames) : NULL;
+    LPDEVMODE mode = pd->hDevMode ? (LPDEVMODE)GlobalLock(pd->hDevMode) : NULL;
+    if (names && mode) {
+        const DEVNAMES *offsets = (const DEVNAMES *)names;
+        mode->dmOrientation = (short)orientation;
+        mode->dmFields |= DM_ORIENTATION;
+        hdc = CreateDC(names + offsets->wDriverOffset, names + offsets->wDeviceOffset, NULL, mode);
+    }
+    if (mode) GlobalUnlock(pd->hDevMode);
+    if (names) GlobalUnlock(pd->hDevNames);
+    return hdc;
+}
+
+BOOL StartPrintJob(LPCSTR docName) { return StartOrientedPrintJob(docName, DMORIENT_PORTRAIT); }
+
+BOOL StartOrientedPrintJob(LPCSTR docName, int orientation) {
     // hDevMode and hDevNames keep what the previous dialog of the run chose.
     pdlg.hDC = 0;
-    pdlg.Flags = PD_RETURNDC | PD_PAGENUMS | PD_HIDEPRINTTOFILE;
+    pdlg.Flags = PD_PAGENUMS | PD_HIDEPRINTTOFILE;
     pdlg.nFromPage = pdlg.nToPage = pdlg.nMinPage = pdlg.nMaxPage = pdlg.nCopies = 1;
     if (!PrintDlg(&pdlg)) return FALSE;
+    pdlg.hDC = CreatePrinterOf(&pdlg, orientation);
+    if (!pdlg.hDC) return FALSE;
 
     ghpdc = pdlg.hDC;
     DOCINFO info;

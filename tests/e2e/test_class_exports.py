@@ -120,6 +120,13 @@ def pdf_pages(path):
     return text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
 
 
+def page_sizes(path):
+    """(width, height) in points of every page, from pdfinfo."""
+    info = subprocess.run(["pdfinfo", "-f", "1", "-l", "9999", path], capture_output=True, text=True,
+                          check=True).stdout
+    return [(float(w), float(h)) for w, h in re.findall(r"^Page +\d+ size: *([\d.]+) x ([\d.]+) pts", info, re.M)]
+
+
 def test_the_class_report_of_sixty_has_every_name_and_pair_and_headings_on_every_page(work):
     students = class_of(60)
     windows, path = students_file(work, students)
@@ -129,6 +136,8 @@ def test_the_class_report_of_sixty_has_every_name_and_pair_and_headings_on_every
     assert done.returncode == 0, done.stderr
     pages = pdf_pages(target)
     assert len(pages) >= 2, "sixty students on one page"
+    sizes = page_sizes(target)
+    assert len(sizes) == len(pages) and all(w > h for w, h in sizes), f"not every page is landscape: {sizes}"
     for number, page in enumerate(pages, 1):
         assert re.search(r"Class Report for Numbrook, \d{4}-\d\d-\d\d", page), f"page {number} has no title"
         assert f"Page {number} of {len(pages)}" in page

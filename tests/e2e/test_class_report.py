@@ -15,7 +15,7 @@ import pytest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
 import number_match as nm  # noqa: E402
-from test_class_exports import class_of, record  # noqa: E402
+from test_class_exports import class_of, page_sizes, record  # noqa: E402
 
 NUMBROOK = os.environ.get("NUMBROOK", "numbrook")
 DATA = os.environ.get("NUMBROOK_DATA", ".")
@@ -304,6 +304,8 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     trace = trace_of(p)
     jobs = [line for line in trace if " print-job " in line]
     assert len(jobs) == 1 and '"Class Report"' in jobs[0], jobs
+    sizes = page_sizes(os.path.join(printed, "Class Report.pdf"))
+    assert sizes and all(w > h for w, h in sizes), f"the printed report is not landscape: {sizes}"
     text = subprocess.run(["pdftotext", "-layout", os.path.join(printed, "Class Report.pdf"), "-"],
                           capture_output=True, text=True, check=True).stdout
     for first, last, pairs in ascii_three:

@@ -166,6 +166,37 @@ TEST_F(CupsPrint, AQueuesPaperComesFromTheServer) {
               "612 x 792 pts (letter)");
 }
 
+// A landscape device mode on a queue: the queue's paper turned, and the job
+// the server takes is that landscape page.
+TEST_F(CupsPrint, ALandscapeDeviceModeTurnsTheQueuesPaper) {
+    DEVMODE mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_ORIENTATION;
+    mode.dmOrientation = DMORIENT_LANDSCAPE;
+    HDC hdc = CreateDC("CUPS", "numbrook-letter", nullptr, &mode);
+    ASSERT_NE(hdc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 3150);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 2400);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 267);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTSIZE), 203);
+    const std::string tracePath = testing::TempDir() + "cups_landscape.trace";
+    ASSERT_TRUE(w16::trace::open(tracePath));
+    DOCINFO di{10, "Class Report", nullptr};
+    StartDoc(hdc, &di);
+    StartPage(hdc);
+    TextOut(hdc, 100, 100, "Turned", 6);
+    EndPage(hdc);
+    EndDoc(hdc);
+    DeleteDC(hdc);
+    w16::trace::close();
+    const std::string trace = ReadAll(tracePath);
+    int id = JobIdIn(trace);
+    ASSERT_GT(id, 0) << trace;
+    EXPECT_EQ(WaitForJob("numbrook-letter", id), "Class Report");
+    EXPECT_EQ(PdfInfo(jobsDir + "/numbrook-letter/" + std::to_string(id) + ".pdf", "Page size"),
+              "792 x 612 pts (letter)");
+}
+
 TEST_F(CupsPrint, AJobTheServerRefusesIsReportedAsFailed) {
     // A queue that stops accepting jobs after the dialog: the job ends in failure.
     std::string trace;

@@ -66,6 +66,62 @@ TEST_F(PrintPdfTest, AnA4PageHasItsPrintableAreaInPixelsAndMillimetres) {
     EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, 21), "595.276 x 841.89 pts ");
 }
 
+// The old idiom: the default printer's device mode, turned to landscape and
+// handed to CreateDC, gives the page turned; its far corner takes ink.
+TEST_F(PrintPdfTest, ALandscapeDeviceModeGivesALandscapePage) {
+    PRINTDLG pd{};
+    pd.lStructSize = 52;
+    pd.Flags = PD_RETURNDEFAULT;
+    ASSERT_TRUE(PrintDlg(&pd));
+    auto *names = static_cast<const char *>(GlobalLock(pd.hDevNames));
+    auto *offsets = reinterpret_cast<const DEVNAMES *>(names);
+    auto *mode = static_cast<DEVMODE *>(GlobalLock(pd.hDevMode));
+    EXPECT_EQ(GlobalSize(pd.hDevMode), sizeof(DEVMODE));
+    EXPECT_TRUE(mode->dmFields & DM_ORIENTATION);
+    EXPECT_EQ(mode->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(mode->dmPaperSize, DMPAPER_A4);
+    mode->dmOrientation = DMORIENT_LANDSCAPE;
+    HDC hdc = CreateDC(names + offsets->wDriverOffset, names + offsets->wDeviceOffset, nullptr, mode);
+    GlobalUnlock(pd.hDevMode);
+    GlobalUnlock(pd.hDevNames);
+    GlobalFree(pd.hDevMode);
+    GlobalFree(pd.hDevNames);
+    ASSERT_NE(hdc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 3358);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 2330);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZSIZE), 284);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTSIZE), 197);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 300);
+    DOCINFO di{10, "Turned", nullptr};
+    ASSERT_GT(StartDoc(hdc, &di), 0);
+    StartPage(hdc);
+    RECT corner = {3258, 2230, 3358, 2330};
+    FillRect(hdc, &corner, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    EndPage(hdc);
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    const std::string pdf = folder + "/Turned.pdf";
+    EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, 21), "841.89 x 595.276 pts ");
+    GreyPage page = RenderPage(pdf, 1);
+    EXPECT_NEAR(page.width, 3508, 1);
+    EXPECT_NEAR(page.height, 2480, 1);
+    RECT ink = page.darkBox(RECT{0, 0, page.width, page.height});
+    EXPECT_EQ(ink.left, 3258 + kMargin);
+    EXPECT_EQ(ink.top, 2230 + kMargin);
+    EXPECT_EQ(ink.right, 3358 + kMargin);
+    EXPECT_EQ(ink.bottom, 2330 + kMargin);
+}
+
+// A device mode that asks nothing, and a driver that is none of the printers.
+TEST_F(PrintPdfTest, CreateDcWithoutAModeIsPortraitAndAnUnknownDriverGivesNone) {
+    HDC hdc = CreateDC("PDF", "PDF file", nullptr, nullptr);
+    ASSERT_NE(hdc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2330);
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3358);
+    DeleteDC(hdc);
+    EXPECT_EQ(CreateDC("DISPLAY", "DISPLAY", nullptr, nullptr), nullptr);
+}
+
 TEST_F(PrintPdfTest, TheLocalesLetterPaperGivesTheLetterPage) {
     std::string locales = testing::TempDir() + "locales";
     std::filesystem::create_directories(locales);

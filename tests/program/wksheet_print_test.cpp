@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge.h"
 #include "pcx_test_files.h"
 #include "picture/pictutil.h"
 #include "platform_test_support.h"
+#include "print/classprt.h"
 #include "print/wksheet.h"
 #include "print_test_support.h"
 #include "program_test.h"
@@ -479,6 +481,29 @@ TEST_F(PrintedPages, TheNextDialogIsOfferedThePrinterOfTheLast) {
     printtest::PrintToFile([] { PrintRexoPic(1); }, {"wait 20", "key RETURN"});
     KillTimer(NULL, timer);
     EXPECT_EQ(gOfferedPrinter, "PDF file");
+}
+
+// The class report asks the printer for landscape pages; a worksheet printed
+// after it in the same run is on portrait pages, as before.
+TEST_F(PrintedPages, TheClassReportIsLandscapeAndTheNextWorksheetPortrait) {
+    const std::string saved = w16::options().windowsDir;
+    const std::string dir = NewWindowsDir("class-print");
+    ASSERT_FALSE(dir.empty());
+    std::filesystem::create_directories(dir + "/rexodata");
+    STUDENTDATA ann{};
+    std::strcpy(ann.name, "Ann");
+    std::strcpy(ann.lastName, "Lee");
+    std::ofstream(dir + "/rexodata/nbk.dat", std::ios::binary).write(reinterpret_cast<const char *>(&ann), sizeof ann);
+    w16::options().windowsDir = dir;
+    const std::string report = printtest::PrintToFile([] { PrintClassReport(); });
+    w16::options().windowsDir = saved;
+    const std::string sheet = printtest::PrintToFile([] { PrintWorksheet1(0, 0); });
+    const printtest::PdfInfo turned = printtest::Info(report), upright = printtest::Info(sheet);
+    EXPECT_EQ(turned.title, "Class Report");
+    EXPECT_NEAR(turned.width, kA4Height, 0.01);
+    EXPECT_NEAR(turned.height, kA4Width, 0.01);
+    EXPECT_NEAR(upright.width, kA4Width, 0.01);
+    EXPECT_NEAR(upright.height, kA4Height, 0.01);
 }
 
 } // namespace

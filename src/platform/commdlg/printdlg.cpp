@@ -22,30 +22,6 @@ constexpr WORD kPrinterList = 101, kCopies = 102, kFromPage = 103, kToPage = 104
 constexpr WORD kNoId = 0xFFFF;
 constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
 
-// The head of the old platform's device mode record, as far as it is kept here.
-struct DeviceMode {
-    char dmDeviceName[32];
-    WORD dmSpecVersion;
-    WORD dmDriverVersion;
-    WORD dmSize;
-    WORD dmDriverExtra;
-    DWORD dmFields;
-    short dmOrientation;
-    short dmPaperSize;
-    short dmPaperLength; // tenths of a millimetre
-    short dmPaperWidth;
-    short dmScale;
-    short dmCopies;
-};
-
-// The names record: offsets of the driver, device and port names that follow.
-struct DeviceNames {
-    WORD wDriverOffset;
-    WORD wDeviceOffset;
-    WORD wOutputOffset;
-    WORD wDefault;
-};
-
 const DLGITEMDEF kItems[] = {
     {"STATIC", kNoId, 6, 5, 120, 10, kShown | SS_LEFT, "Printer:"},
     {"LISTBOX", kPrinterList, 6, 16, 140, 44, kShown | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, ""},
@@ -75,11 +51,11 @@ struct Run {
 };
 
 std::string deviceNameIn(HGLOBAL names) {
-    if (!names || GlobalSize(names) < sizeof(DeviceNames)) return "";
+    if (!names || GlobalSize(names) < sizeof(DEVNAMES)) return "";
     const char *base = static_cast<const char *>(GlobalLock(names));
     if (!base) return "";
     DWORD size = GlobalSize(names);
-    WORD offset = reinterpret_cast<const DeviceNames *>(base)->wDeviceOffset;
+    WORD offset = reinterpret_cast<const DEVNAMES *>(base)->wDeviceOffset;
     std::string name = offset < size ? std::string(base + offset, strnlen(base + offset, size - offset)) : "";
     GlobalUnlock(names);
     return name;
@@ -98,11 +74,11 @@ template <class Fill> void replaceBlock(HGLOBAL &h, DWORD size, Fill &&fill) {
 }
 
 void keepChoice(LPPRINTDLG pd, const Destination &dest, bool isDefault, int copies) {
-    const std::string driver = dest.pdfFile ? "PDF" : "CUPS";
-    DWORD size = DWORD(sizeof(DeviceNames) + driver.size() + 1 + dest.name.size() + 1 + 1);
+    const std::string driver = dest.pdfFile ? printing::kPdfDriver : printing::kCupsDriver;
+    DWORD size = DWORD(sizeof(DEVNAMES) + driver.size() + 1 + dest.name.size() + 1 + 1);
     replaceBlock(pd->hDevNames, size, [&](char *p) {
-        auto *dn = reinterpret_cast<DeviceNames *>(p);
-        dn->wDriverOffset = sizeof(DeviceNames);
+        auto *dn = reinterpret_cast<DEVNAMES *>(p);
+        dn->wDriverOffset = sizeof(DEVNAMES);
         dn->wDeviceOffset = WORD(dn->wDriverOffset + driver.size() + 1);
         dn->wOutputOffset = WORD(dn->wDeviceOffset + dest.name.size() + 1);
         dn->wDefault = isDefault ? 1 : 0;
@@ -110,16 +86,16 @@ void keepChoice(LPPRINTDLG pd, const Destination &dest, bool isDefault, int copi
         std::memcpy(p + dn->wDeviceOffset, dest.name.c_str(), dest.name.size() + 1);
     });
     printing::Paper paper = printing::paperFor(dest);
-    replaceBlock(pd->hDevMode, sizeof(DeviceMode), [&](char *p) {
-        auto *dm = reinterpret_cast<DeviceMode *>(p);
+    replaceBlock(pd->hDevMode, sizeof(DEVMODE), [&](char *p) {
+        auto *dm = reinterpret_cast<DEVMODE *>(p);
         std::strncpy(dm->dmDeviceName, dest.name.c_str(), sizeof dm->dmDeviceName - 1);
         dm->dmSpecVersion = 0x30A;
-        dm->dmSize = sizeof(DeviceMode);
-        dm->dmFields = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0100; // orientation, paper size, length, width, copies
-        dm->dmOrientation = 1;
+        dm->dmSize = sizeof(DEVMODE);
+        dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES;
+        dm->dmOrientation = DMORIENT_PORTRAIT;
         bool letter = paper.width > 214 && paper.width < 217 && paper.height > 278 && paper.height < 281;
         bool a4 = paper.width > 209 && paper.width < 211 && paper.height > 296 && paper.height < 298;
-        dm->dmPaperSize = letter ? 1 : a4 ? 9 : 0;
+        dm->dmPaperSize = letter ? DMPAPER_LETTER : a4 ? DMPAPER_A4 : 0;
         dm->dmPaperLength = short(paper.height * 10);
         dm->dmPaperWidth = short(paper.width * 10);
         dm->dmScale = 100;

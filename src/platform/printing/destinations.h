@@ -9,6 +9,9 @@ namespace w16::printing {
 
 // The name of the printer that writes each job to a PDF file.
 constexpr char kPdfFile[] = "PDF file";
+// The driver names a printer's names record gives: the PDF file's, and every
+// CUPS destination's.
+constexpr char kPdfDriver[] = "PDF", kCupsDriver[] = "CUPS";
 
 struct Destination {
     std::string name; // as the dialog shows it; a CUPS destination's name
@@ -34,6 +37,9 @@ size_t defaultDestination(const std::vector<Destination> &list);
 Paper paperFor(const Destination &dest);
 // The paper of the locale (LC_PAPER) with quarter-inch margins.
 Paper localePaper();
+// The paper turned a quarter counterclockwise, for landscape pages: its top
+// edge becomes the left.
+Paper turned(const Paper &paper);
 
 // Sends a PDF file to a CUPS destination as one job titled title, whose
 // printer makes copies of it; the job id, or 0 with a reason.

@@ -62,7 +62,7 @@ private:
 };
 
 // A printer device context for a destination, its jobs made copies times by
-// the printer; null when none can be made.
-HDC createPrinterContext(const Destination &dest, int copies = 1);
+// the printer, its pages landscape when asked; null when none can be made.
+HDC createPrinterContext(const Destination &dest, int copies = 1, bool landscape = false);
 
 } // namespace w16::printing

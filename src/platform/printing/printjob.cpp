@@ -172,9 +172,11 @@ int PdfJob::abortDoc() {
     return 1;
 }
 
-HDC createPrinterContext(const Destination &dest, int copies) {
+HDC createPrinterContext(const Destination &dest, int copies, bool landscape) {
     try {
-        return gdi::createPrinterDC(std::make_unique<PdfJob>(dest, paperFor(dest), kDpi, copies));
+        Paper paper = paperFor(dest);
+        if (landscape) paper = turned(paper);
+        return gdi::createPrinterDC(std::make_unique<PdfJob>(dest, paper, kDpi, copies));
     } catch (...) {
         return nullptr;
     }

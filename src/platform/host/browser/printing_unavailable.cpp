@@ -23,7 +23,7 @@ int sendToCups(const std::string &, const std::string &, const std::string &, in
     return 0;
 }
 
-HDC createPrinterContext(const Destination &, int) {
+HDC createPrinterContext(const Destination &, int, bool) {
     MessageBox(nullptr, "Printing is not available in the browser.", "Quillo Numbrook", MB_OK | MB_ICONINFORMATION);
     return nullptr;
 }
