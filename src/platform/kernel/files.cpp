@@ -234,19 +234,11 @@ UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
     return static_cast<UINT>(dir.size());
 }
 
-// A rename that keeps a name taken; where the file system cannot rename so,
-// a link, which fails on an existing name too.
-static bool moveKeepingTaken(const char *from, const char *to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    return ::link(from, to) == 0 && ::unlink(from) == 0;
-}
-
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
     if (!lpExistingFileName || !lpNewFileName) return FALSE;
     std::string from = w16::kernel::hostPath(lpExistingFileName), to = w16::kernel::hostPath(lpNewFileName);
     bool moved = (dwFlags & MOVEFILE_REPLACE_EXISTING) ? ::rename(from.c_str(), to.c_str()) == 0
-                                                       : moveKeepingTaken(from.c_str(), to.c_str());
+                                                       : w16::kernel::renameToNewName(from, to);
     w16::trace::line(std::string(moved ? "move " : "move-failed ") + lpExistingFileName + " to " + lpNewFileName);
     return moved;
 }

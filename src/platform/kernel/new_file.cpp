@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/storage.h"
+
 namespace w16::kernel {
 
 NewFile::~NewFile() { discard(); }
@@ -65,12 +67,7 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
     if (!finish(error)) return false;
     for (unsigned long n = 1;; ++n) {
         path = folder_ + "/" + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
-        // a new name only: renameat2 with RENAME_NOREPLACE, or a hard link
-        // where the file system has no such rename
-        int r = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-        if (r != 0 && (errno == EINVAL || errno == ENOSYS) && (r = ::link(temp_.c_str(), path.c_str())) == 0)
-            ::unlink(temp_.c_str());
-        if (r == 0) {
+        if (kernel::renameToNewName(temp_, path)) {
             temp_.clear();
             return true;
         }

@@ -154,6 +154,7 @@ int PdfJob::endDoc() {
                        quoted(dest_.name);
     if (keep_ != Keep::Spooled) {
         trace::line(head + " file " + quoted(path));
+        offerPdfFile(path);
         return jobId_;
     }
     int id = sendToCups(dest_.name, out_.tempPath(), utf8Of(docName_), copies_, error);
