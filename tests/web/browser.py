@@ -62,8 +62,6 @@ class PageProgram(game.Program):
         self.bridge, self.work, self.name = bridge, work_dir, name
         self.windows = os.path.join(work_dir, "windows")
         self.pictures = game.Pictures(DATA)
-        self.shots = 0
-        self.status = None
 
     def send(self, line):
         word, _, rest = line.partition(" ")
