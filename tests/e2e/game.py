@@ -284,14 +284,6 @@ class Program:
     """The headless program with its script on a pipe; a context manager
     that waits for its end (closing the script) on leaving."""
 
-    # The driver's state of the screens and answers (also the page's, tests/web).
-    shots = 0
-    last_shot = None
-    status = None
-    _client = None
-    _answers = b""
-    _discarded = None
-
     def __init__(self, numbrook, data_dir, work_dir, name, extra_args=(), windows_dir=None, print_dir=""):
         os.makedirs(work_dir, exist_ok=True)
         self.work, self.name = work_dir, name
@@ -303,6 +295,12 @@ class Program:
         # the "PDF file" printer's folder; None: the machine's own printers
         print_dir = os.path.join(work_dir, "printed") if print_dir == "" else print_dir
         printing = ["--print-dir", print_dir] if print_dir else []
+        self.shots = 0
+        self.last_shot = None
+        self.status = None
+        self._client = None
+        self._answers = b""
+        self._discarded = None
         self.proc = subprocess.Popen(
             [numbrook, "--headless", "--script", "-", "--trace", self.trace_path,
              "--windows-dir", self.windows, *printing, "--data-dir", data_dir, *extra_args],

@@ -269,6 +269,15 @@ def trace_of(p):
         return f.read().splitlines()
 
 
+def message_within_the_screen(shot):
+    """The message box, found by its caption, stands whole on the screen: a
+    path too long for one line is broken onto the next."""
+    caption = [(x, y) for y in range(shot.height) for x in range(shot.width) if shot.pixel(x, y) == (0, 0, 128)]
+    assert caption, f"no message box ({shot.path})"
+    xs = [x for x, _ in caption]
+    assert min(xs) > 0 and max(xs) < shot.width - 1, f"the message box leaves the screen ({shot.path})"
+
+
 def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_files(font):
     # names the trace can give as they are: the name list's lines are traced
     # in the file's own encoding
@@ -286,6 +295,7 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
             choose_teacher_item(p, EXPORT_SCORES)
             p.wait(1)
             p.keep("export-message")
+            message_within_the_screen(p.look("export-message"))
             p.key("RETURN")  # the message's OK
         p.move(NEUTRAL)
         assert p.look("after").rgb == menu.rgb, "the main menu is not as it was"

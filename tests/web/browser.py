@@ -62,6 +62,11 @@ class PageProgram(game.Program):
         self.bridge, self.work, self.name = bridge, work_dir, name
         self.windows = os.path.join(work_dir, "windows")
         self.pictures = game.Pictures(DATA)
+        self.shots = 0
+        self.last_shot = None
+        self.status = None
+        self._client = None
+        self._discarded = None
 
     def send(self, line):
         word, _, rest = line.partition(" ")

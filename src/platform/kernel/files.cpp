@@ -19,6 +19,7 @@
 
 #include "core/bridge.h"
 #include "core/trace.h"
+#include "kernel/new_file.h"
 #include "kernel/paths.h"
 #include "kernel/storage.h"
 #include "win16.h"
@@ -238,7 +239,7 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) 
     if (!lpExistingFileName || !lpNewFileName) return FALSE;
     std::string from = w16::kernel::hostPath(lpExistingFileName), to = w16::kernel::hostPath(lpNewFileName);
     bool moved = (dwFlags & MOVEFILE_REPLACE_EXISTING) ? ::rename(from.c_str(), to.c_str()) == 0
-                                                       : w16::kernel::renameToNewName(from, to);
+                                                       : w16::kernel::renameKeepingTaken(from, to);
     w16::trace::line(std::string(moved ? "move " : "move-failed ") + lpExistingFileName + " to " + lpNewFileName);
     return moved;
 }

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/storage.h"
-
 namespace w16::kernel {
 
 NewFile::~NewFile() { discard(); }
@@ -63,11 +61,29 @@ bool NewFile::finish(std::string &error) {
     return false;
 }
 
+bool renameKeepingTaken(const std::string &from, const std::string &to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // where the file system has no such rename, a hard link, which keeps a
+    // name taken too
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    if (errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP) return false;
+    // no links either (the browser's file system, where one program alone writes)
+    struct stat taken;
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std::string &path, std::string &error) {
     if (!finish(error)) return false;
     for (unsigned long n = 1;; ++n) {
         path = folder_ + "/" + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
-        if (kernel::renameToNewName(temp_, path)) {
+        if (renameKeepingTaken(temp_, path)) {
             temp_.clear();
             return true;
         }

@@ -8,6 +8,10 @@
 
 namespace w16::kernel {
 
+// Renames from to a name not taken; false (errno EEXIST) when it is, and the
+// file stays where it was.
+bool renameKeepingTaken(const std::string &from, const std::string &to);
+
 class NewFile {
 public:
     NewFile() = default;

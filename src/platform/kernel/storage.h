@@ -1,7 +1,6 @@
 // What the browser keeps apart from a desktop's disk: data files fetched the
-// first time they are opened, a students' folder that lasts only once
-// synced (on the desktop there is nothing to do for either), and a rename
-// that keeps a name taken.
+// first time they are opened, and a students' folder that lasts only once
+// synced. On the desktop there is nothing to do for either.
 #pragma once
 
 #include <string>
@@ -13,7 +12,5 @@ namespace w16::kernel {
 void fetchOnFirstUse(const std::string &path);
 // A file written to was closed: the change is made to last. false: it was not.
 bool persistChanges();
-// Renames from to to unless to is taken; false with errno (EEXIST: taken).
-bool renameToNewName(const std::string &from, const std::string &to);
 
 } // namespace w16::kernel

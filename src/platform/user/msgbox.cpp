@@ -19,6 +19,7 @@ constexpr int kMargin = 16, kIcon = 32, kButtonW = 64, kButtonH = 24;
 
 struct Box {
     std::string text;
+    SIZE textSize{}; // as laid out in lines
     UINT style = 0;
     RECT button{};
     bool pressed = false;
@@ -74,10 +75,11 @@ void paintBox(HWND hwnd, Box &box) {
         drawStopIcon(hdc, kMargin, kMargin);
         textLeft += kIcon + kMargin;
     }
-    RECT text{textLeft, kMargin, all.right - kMargin, box.button.top - kMargin};
+    int top = kMargin + (box.button.top - 2 * kMargin - box.textSize.cy) / 2;
+    RECT text{textLeft, top, textLeft + box.textSize.cx, top + box.textSize.cy};
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, color::kBlack);
-    DrawText(hdc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_VCENTER | DT_SINGLELINE);
+    DrawText(hdc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK);
     drawButton(hdc, box.button, box.pressed);
     SelectObject(hdc, old);
     EndPaint(hwnd, &ps);
@@ -113,15 +115,16 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-SIZE textSize(const char *s) {
+// The size of s in the system font, broken at blanks into lines no wider
+// than maxWidth.
+SIZE textSize(const char *s, int maxWidth = screen::kWidth) {
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    DWORD ext = GetTextExtent(hdc, s, lstrlen(s));
-    TEXTMETRIC tm{};
-    GetTextMetrics(hdc, &tm);
+    RECT r{0, 0, maxWidth, 0};
+    DrawText(hdc, s, -1, &r, DT_CALCRECT | DT_WORDBREAK);
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
-    return SIZE{LOWORD(ext), tm.tmHeight};
+    return SIZE{r.right, r.bottom};
 }
 
 std::string quoted(const char *s) { return std::string("\"") + (s ? s : "") + "\""; }
@@ -139,8 +142,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     if (!title) title = "Error";
     trace::line("messagebox " + quoted(title) + " " + quoted(text));
     registerOwnClass(kBoxClass, boxProc, 0);
-    SIZE ts = textSize(text), cs = textSize(title);
     bool icon = (style & 0xF0) == MB_ICONHAND;
+    // a long text takes as many lines as it needs within the screen
+    const int textRoom = screen::kWidth - 2 - 2 * kMargin - (icon ? kIcon + kMargin : 0) - 2 * kMargin;
+    SIZE ts = textSize(text, textRoom), cs = textSize(title);
     int clientW = std::max({ts.cx + 2 * kMargin + (icon ? kIcon + kMargin : 0), kButtonW + 2 * kMargin, cs.cx + 60});
     int bodyH = std::max(icon ? kIcon : 0, ts.cy);
     int clientH = kMargin + bodyH + kMargin + kButtonH + kMargin;
@@ -152,6 +157,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
                              nullptr, nullptr, nullptr);
     Box &box = gBoxes[hwnd];
     box.text = text;
+    box.textSize = ts;
     box.style = style;
     box.button = RECT{(clientW - kButtonW) / 2, clientH - kMargin - kButtonH, (clientW + kButtonW) / 2,
                       clientH - kMargin};

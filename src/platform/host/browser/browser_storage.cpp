@@ -2,10 +2,6 @@
 // when first opened (the browser's cache keeps them), and the students'
 // folder, kept in IndexedDB, is synced when a written file is closed.
 #include <emscripten.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 
 #include "kernel/storage.h"
 
@@ -28,17 +24,6 @@ void fetchOnFirstUse(const std::string &path) {
 }
 
 bool persistChanges() { return nbPersist() != 0; }
-
-// emscripten's file systems have neither renameat2 nor links; one program
-// at a time writes here (the browser's lock), so a name seen free stays so.
-bool renameToNewName(const std::string &from, const std::string &to) {
-    struct stat taken;
-    if (::lstat(to.c_str(), &taken) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return errno == ENOENT && std::rename(from.c_str(), to.c_str()) == 0;
-}
 
 } // namespace w16::kernel
 
