@@ -5,6 +5,7 @@ set -euo pipefail
 kind="$1"
 cd "$2"
 # the files of that language: by their ending, or by the shell their first line names
+# (npm's packages for the browser's tests left out)
 of_kind() {
     local f ending shebang
     case "$kind" in
@@ -13,7 +14,7 @@ of_kind() {
     esac
     while IFS= read -r -d '' f; do
         if [[ "$f" == *."$ending" ]] || head -n 1 "$f" | grep -qaE "$shebang"; then echo "$f"; fi
-    done < <(find scripts tests tools packaging .ci -type f -print0 | sort -z)
+    done < <(find scripts tests tools packaging .ci -name node_modules -prune -o -type f -print0 | sort -z)
 }
 mapfile -t files < <(of_kind)
 case "$kind" in

@@ -94,7 +94,8 @@ TEST_F(SoundCacheTest, TheLeastRecentlyUsedGoesWhenTheBoundIsPassed) {
     const std::string b = write("b.wav", Wave(22050, 1, 16, 100));
     const std::string c = write("c.wav", Wave(22050, 1, 16, 100));
     w16::mmsystem::setSoundCacheLimit(2 * 4410);
-    const void *ofA = decodedSound(a).get(), *ofB = decodedSound(b).get();
+    const void *ofA = decodedSound(a).get();
+    const Samples heldB = decodedSound(b); // held, so that no new decoding takes its place in memory
     EXPECT_EQ(decodedSound(a).get(), ofA) << "used again: b is now the oldest";
     const void *ofC = decodedSound(c).get();
     EXPECT_LE(w16::mmsystem::soundCacheBytes(), 2u * 4410);
@@ -102,7 +103,7 @@ TEST_F(SoundCacheTest, TheLeastRecentlyUsedGoesWhenTheBoundIsPassed) {
     EXPECT_EQ(decodedSound(c).get(), ofC);
     Samples again = decodedSound(b);
     ASSERT_TRUE(again);
-    EXPECT_NE(again.get(), ofB) << "b was given up and decoded anew";
+    EXPECT_NE(again.get(), heldB.get()) << "b was given up and decoded anew";
     w16::mmsystem::setSoundCacheLimit(0);
     EXPECT_EQ(w16::mmsystem::soundCacheBytes(), 0u);
     EXPECT_EQ(again->size(), 2205u) << "samples in use outlive their place in the cache";

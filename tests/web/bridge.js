@@ -80,6 +80,7 @@ async function main() {
                                { timeout: 60000, polling: 5 });
   }
   const cdp = new Map();
+  let awaited = null;
   const ops = {
     async open({ query }) {
       stats.bytes = 0; stats.requests = [];
@@ -148,8 +149,16 @@ async function main() {
         return btoa(s);
       }, name);
     },
+    // A download awaited from now on, so that the input causing it comes
+    // after; download then saves it (the next one, if none was awaited).
+    async expectDownload({ timeout }) {
+      awaited = page.waitForEvent('download', { timeout: timeout || 60000 });
+      awaited.catch(() => {});
+      return true;
+    },
     async download({ file, timeout }) {
-      const d = await page.waitForEvent('download', { timeout: timeout || 60000 });
+      const d = await (awaited || page.waitForEvent('download', { timeout: timeout || 60000 }));
+      awaited = null;
       await d.saveAs(file);
       return d.suggestedFilename();
     },

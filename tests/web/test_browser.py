@@ -1,8 +1,9 @@
 """The program in headless Chromium: the page loads and shows the name list
 as the desktop draws it; a student added by mouse and keyboard plays Odd 'n
 Even by mouse; the students' file outlives a reload; a second tab is
-refused; printing says it is not there."""
+refused; a worksheet printed to the PDF file arrives as a download."""
 import os
+import re
 import subprocess
 import time
 
@@ -113,7 +114,23 @@ def test_a_second_tab_is_refused_and_changes_nothing(page):
     assert page.students_file() == before, "the second tab changed the students' file"
 
 
-def test_printing_says_it_is_not_in_the_browser(page):
+def problems(text):
+    """The problems of a worksheet's page as pdftotext -layout gives them: a
+    row of first factors over a row of "x" and second factors, and under it
+    (on the answer sheet) the products; (a, b, [product]) for each."""
+    lines = text.splitlines()
+    found = []
+    for i, line in enumerate(lines[1:-1], 1):
+        seconds = re.findall(r"x +(\d+)", line)
+        if not seconds or not re.fullmatch(r"[ x\d]+", line):
+            continue
+        firsts, under = lines[i - 1].split(), lines[i + 1].split()
+        products = under if len(under) == len(seconds) else [None] * len(seconds)
+        found += [(int(a), int(b), [int(c)] if c else []) for a, b, c in zip(firsts, seconds, products)]
+    return found
+
+
+def test_a_worksheet_printed_to_the_pdf_file_arrives_as_a_download(page):
     page.move((70, 72))
     page.until(lambda s: len(s.plates()) == 6, "the main menu")
     page.choose_plate(4)  # worksheets
@@ -122,14 +139,26 @@ def test_printing_says_it_is_not_in_the_browser(page):
     page.choose_plate(3)
     page.move((70, 72))
     page.until(lambda s: len(s.plates()) == 5, "the ranges")
-    page.choose_plate(2)
+    page.choose_plate(2)  # Factors 3-7
     deadline = time.time() + 30
     while not any(' dialog "PRINTDLG" ' in line for line in page.trace()):
         assert time.time() < deadline, "no print dialog"
         time.sleep(0.1)
+    page.keep("print-dialog")
+    page.bridge("expectDownload")
     page.press_in_dialog("PRINTDLG", 1)
-    deadline = time.time() + 30
-    while not any("Printing is not available in the browser." in line for line in page.trace()):
-        assert time.time() < deadline, f"no message: {page.trace()[-5:]}"
-        time.sleep(0.1)
-    page.keep("print-message")
+    pdf = os.path.join(WORK, "downloaded.pdf")
+    assert page.bridge("download", file=pdf) == "Worksheet.pdf"
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+    assert re.search(r"^Title: +Worksheet$", info, re.M) and re.search(r"^Pages: +2$", info, re.M), info
+    if page.bridge("evaluate", expression="navigator.language") == "en-US":
+        assert re.search(r"^Page size: .*\(letter\)$", info, re.M), "an American browser prints on A4"
+    sheet, answers = (subprocess.run(["pdftotext", "-layout", "-f", str(n), "-l", str(n), pdf, "-"],
+                                     capture_output=True, text=True, check=True).stdout for n in (1, 2))
+    assert "Worksheet for: Multiplication Facts with Factors 3 - 7" in sheet, sheet
+    assert "Answer sheet for: Multiplication Facts with Factors 3 - 7" in answers, answers
+    asked, answered = problems(sheet), problems(answers)
+    assert asked and all(3 <= a <= 7 and 3 <= b <= 7 for a, b, _ in asked), sheet
+    assert [(a, b) for a, b, _ in answered] == [(a, b) for a, b, _ in asked], "the answer sheet has other problems"
+    assert all(c == [a * b] for a, b, c in answered), answers
+    page.keep("printed")

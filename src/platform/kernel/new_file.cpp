@@ -69,8 +69,9 @@ bool renameKeepingTaken(const std::string &from, const std::string &to) {
     // where the file system has no such rename, a hard link, which keeps a
     // name taken too
     if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
-    if (errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP) return false;
-    // no links either (the browser's file system, where one program alone writes)
+    if (errno != ENOSYS && errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return false;
+    // no links either (the browser's file systems answer EMLINK; one program
+    // alone writes there)
     struct stat taken;
     if (::lstat(to.c_str(), &taken) == 0) {
         errno = EEXIST;

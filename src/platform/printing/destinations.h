@@ -46,4 +46,8 @@ Paper turned(const Paper &paper);
 int sendToCups(const std::string &dest, const std::string &file, const std::string &title, int copies,
                std::string &error);
 
+// A PDF file a job has written, handed to the user: the browser offers it as
+// a download; on the desktop it stays where it is.
+void offerPdfFile(const std::string &path);
+
 } // namespace w16::printing

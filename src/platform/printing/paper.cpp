@@ -1,4 +1,4 @@
-// The locale's paper, the paper turned, and which printer the dialog proposes.
+// The locale's paper, and which printer the dialog proposes.
 #include <langinfo.h>
 #include <locale.h>
 
@@ -27,17 +27,6 @@ Paper localePaper() {
         }
     }
     return paper;
-}
-
-Paper turned(const Paper &paper) {
-    Paper t;
-    t.width = paper.height;
-    t.height = paper.width;
-    t.left = paper.top;
-    t.top = paper.right;
-    t.right = paper.bottom;
-    t.bottom = paper.left;
-    return t;
 }
 
 size_t defaultDestination(const std::vector<Destination> &list) {

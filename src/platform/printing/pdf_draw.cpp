@@ -3,7 +3,6 @@
 // line covers the pixels the screen would, and text is real text.
 #include <cairo-ft.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "printing/pdf_face.h"
 #include "printing/pdf_job.h"
 
 namespace w16::printing {
@@ -23,16 +23,11 @@ cairo_font_face_t *cairoFaceFor(const gdi::RealFont &font) {
     auto key = std::make_tuple(font.file(), font.faceIndex(), font.emboldened());
     auto it = faces.find(key);
     if (it != faces.end()) return it->second;
-    FcPattern *pattern = FcPatternCreate();
-    if (!pattern) return nullptr;
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(font.file().c_str()));
-    FcPatternAddInteger(pattern, FC_INDEX, font.faceIndex());
-    cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(pattern);
-    FcPatternDestroy(pattern);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_t *face = newCairoFace(font.file(), font.faceIndex());
+    if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(face);
         face = nullptr;
-    } else if (font.emboldened()) {
+    } else if (face && font.emboldened()) {
         cairo_ft_font_face_set_synthesize(face, CAIRO_FT_SYNTHESIZE_BOLD);
     }
     faces[key] = face;

@@ -154,6 +154,7 @@ int PdfJob::endDoc() {
                        quoted(dest_.name);
     if (keep_ != Keep::Spooled) {
         trace::line(head + " file " + quoted(path));
+        offerPdfFile(path);
         return jobId_;
     }
     int id = sendToCups(dest_.name, out_.tempPath(), utf8Of(docName_), copies_, error);
@@ -170,6 +171,17 @@ int PdfJob::abortDoc() {
     if (!surface_) return SP_ERROR;
     drop("the job was aborted");
     return 1;
+}
+
+Paper turned(const Paper &paper) {
+    Paper t;
+    t.width = paper.height;
+    t.height = paper.width;
+    t.left = paper.top;
+    t.top = paper.right;
+    t.right = paper.bottom;
+    t.bottom = paper.left;
+    return t;
 }
 
 HDC createPrinterContext(const Destination &dest, int copies, bool landscape) {

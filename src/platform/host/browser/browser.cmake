@@ -1,9 +1,9 @@
 # The browser build: the platform and the program compiled to WebAssembly,
 # linked twice: the page's program (site/numbrook.js, on the browser host)
 # and a node build of the same code (node/numbrook.js, headless, on the
-# machine's own folders). FreeType comes from scripts/web-libs; the data and
-# the compiled-in icon from the desktop build in NUMBROOK_DESKTOP_BUILD.
-set(NUMBROOK_FREETYPE_PREFIX "" CACHE PATH "FreeType built for WebAssembly")
+# machine's own folders). FreeType and cairo come from scripts/web-libs; the
+# data and the compiled-in icon from the desktop build in NUMBROOK_DESKTOP_BUILD.
+set(NUMBROOK_WEB_LIBS "" CACHE STRING "The install folders of the libraries built for WebAssembly")
 set(NUMBROOK_DESKTOP_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH "The desktop build with the data")
 set(NUMBROOK_DATA_DIR "${NUMBROOK_DESKTOP_BUILD}/data" CACHE PATH "The program's data folder" FORCE)
 set(browser_dir ${CMAKE_SOURCE_DIR}/src/platform/host/browser)

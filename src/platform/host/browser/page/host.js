@@ -196,10 +196,22 @@ Module.nbHost = (function () {
     o.start(); o.stop(ac.currentTime + 0.08);
   }
 
+  // A file the program wrote, given to the user as a download of its own name.
+  function offerDownload(path) {
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/pdf' }));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = path.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  }
+
   if (typeof document !== 'undefined')
     Module.preRun = (Module.preRun || []).concat([function () { if (Module.nbCanvas) attach(Module.nbCanvas); }]);
   return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
-           beep: beep, resumeAudio: resumeAudio,
+           beep: beep, resumeAudio: resumeAudio, offerDownload: offerDownload,
            audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; } };
 })();
