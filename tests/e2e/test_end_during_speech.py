@@ -1,7 +1,6 @@
 """A signal or the close box while the program speaks, in each game: the
 program ends through its quit path with exit 0, the students' file whole
 and the lock free."""
-import fcntl
 import os
 import re
 import shutil
@@ -11,6 +10,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import faults  # noqa: E402
 import game  # noqa: E402
 import number_match as nm  # noqa: E402
 
@@ -54,15 +54,6 @@ def speaking(p):
     return bool(playing - {"NBKWAV\\theme.wav"})
 
 
-def lock_is_free(windows):
-    with open(os.path.join(windows, "numbrook.lock"), "w") as f:
-        try:
-            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return True
-        except BlockingIOError:
-            return False
-
-
 @pytest.mark.parametrize("ending", ["SIGTERM", "SIGINT", "close"])
 @pytest.mark.parametrize("name", GAMES)
 def test_an_end_asked_during_speech_is_the_quit(name, ending):
@@ -95,4 +86,4 @@ def test_an_end_asked_during_speech_is_the_quit(name, ending):
     with open(os.path.join(p.windows, "rexodata", "nbk.dat"), "rb") as f:
         students = f.read()
     assert len(students) % 192 == 0 and students.startswith(b"Sam\0"), "the students' file is whole"
-    assert lock_is_free(p.windows)
+    assert faults.lock_is_free(p.windows)

@@ -6,12 +6,12 @@ import shutil
 import signal
 import socket
 import sys
-import threading
 import time
 
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import faults  # noqa: E402
 import game  # noqa: E402
 
 NUMBROOK = os.environ["NUMBROOK"]
@@ -27,26 +27,9 @@ def silent_server(monkeypatch):
         os.remove(path)
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
-    listener.listen(8)
-    listener.settimeout(0.1)
-    accepted, stop = [], threading.Event()
-
-    def take():
-        while not stop.is_set():
-            try:
-                accepted.append(listener.accept()[0])
-            except socket.timeout:
-                pass
-
-    taker = threading.Thread(target=take)
-    taker.start()
     monkeypatch.setenv("CUPS_SERVER", path)
-    yield accepted
-    stop.set()
-    taker.join()
-    for c in accepted:
-        c.close()
-    listener.close()
+    with faults.never_answering(listener) as accepted:
+        yield accepted
 
 
 def to_the_worksheet_plate(p):

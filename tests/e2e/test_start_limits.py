@@ -1,17 +1,19 @@
 """Starts that must end soon and say why: scripts that are endless, too long
 a line or a folder; a display that accepts and never answers; no home
 folder to keep the students' file in."""
-import fcntl
 import os
 import pwd
 import shutil
 import signal
 import socket
 import subprocess
-import threading
+import sys
 import time
 
 import pytest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import faults  # noqa: E402
 
 NUMBROOK = os.environ["NUMBROOK"]
 DATA = os.environ["NUMBROOK_DATA"]
@@ -85,15 +87,6 @@ def test_a_folder_as_script_is_refused():
     assert run.err == f"numbrook: cannot read the script '{work}': it is a folder\n"
 
 
-def lock_is_free(windows):
-    with open(os.path.join(windows, "numbrook.lock"), "w") as f:
-        try:
-            fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
-            return True
-        except BlockingIOError:
-            return False
-
-
 @pytest.fixture
 def silent_display():
     """An X display that takes connections and never says a word: the
@@ -105,28 +98,10 @@ def silent_display():
             break
         except OSError:
             continue
-    listener.listen(8)
-    accepted = []
-    stop = threading.Event()
-
-    def take():
-        listener.settimeout(0.1)
-        while not stop.is_set():
-            try:
-                accepted.append(listener.accept()[0])
-            except socket.timeout:
-                pass
-
-    taker = threading.Thread(target=take)
-    taker.start()
     env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY")}
     env["DISPLAY"] = f":{number}"
-    yield env
-    stop.set()
-    taker.join()
-    for c in accepted:
-        c.close()
-    listener.close()
+    with faults.never_answering(listener):
+        yield env
 
 
 def window_args(work):
@@ -139,7 +114,7 @@ def test_a_signal_ends_a_start_on_a_display_that_never_answers(silent_display, s
     run = Run(window_args(work), env=silent_display, signal_after=(sig, 0.5))
     assert run.seconds < 1, f"{run.seconds:.2f} s after the signal"
     assert run.code == -sig, run.err
-    assert lock_is_free(os.path.join(work, "windows"))
+    assert faults.lock_is_free(os.path.join(work, "windows"))
 
 
 def test_a_display_that_never_answers_ends_the_start(silent_display):
@@ -148,7 +123,7 @@ def test_a_display_that_never_answers_ends_the_start(silent_display):
     assert run.code == 2, run.err
     assert 9 < run.seconds < 13
     assert run.err.count("\n") == 1 and run.err.startswith("numbrook: cannot open the display"), run.err
-    assert lock_is_free(os.path.join(work, "windows"))
+    assert faults.lock_is_free(os.path.join(work, "windows"))
 
 
 @pytest.mark.parametrize("home", [None, ""])
