@@ -119,6 +119,21 @@ def odd_even_problem(p):
     return board, cards, number, odd, even
 
 
+def play_odd_even_right(p, first_shot=None):
+    """Answers the nine Odd 'n Even problems right, Next after each but the
+    last (the first board kept as first_shot when named); the numbers asked."""
+    asked = []
+    for k in range(9):
+        board, cards, number, odd, even = odd_even_problem(p)
+        if k == 0 and first_shot:
+            p.keep(first_shot)
+        asked.append(number)
+        answer(p, board, cards, odd if number % 2 else even)
+        if k < 8:
+            click_icon_until(p, "Next", lambda s: not icon_active(s, "Next"))
+    return asked
+
+
 def tall_ink(screen, rect, colour, height):
     """The bounds of the blots of colour in rect at least height high (big
     digits among text), or None."""

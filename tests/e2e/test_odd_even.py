@@ -22,15 +22,7 @@ def test_nine_right_answers(program, data_dir, work_dir):
     with program("oddeven", SEED) as p:
         nm.start_as_new_student(p, "Olive", "Even")
         nm.open_activity(p, 3)
-        asked = []
-        for k in range(9):
-            board, cards, number, odd, even = nm.odd_even_problem(p)
-            if k == 0:
-                p.keep("problem")
-            asked.append(number)
-            nm.answer(p, board, cards, odd if number % 2 else even)
-            if k < 8:
-                nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+        asked = nm.play_odd_even_right(p, "problem")
         assert sorted(asked) == list(range(1, 10)), f"asked {asked}"
         nm.leave_by_menu(p, "score-9")
         assert nm.scores(work_dir, 0, 3) == (9, 9), f"score {nm.scores(work_dir, 0, 3)}"

@@ -152,11 +152,7 @@ def test_the_guests_game_is_what_the_report_shows(program, work_dir):
     with program("guest-game", SEED) as p:
         p.start_as_guest()
         nm.open_activity(p, ODD_N_EVEN)
-        for k in range(9):
-            board, cards, number, odd, even = nm.odd_even_problem(p)
-            nm.answer(p, board, cards, odd if number % 2 else even)
-            if k < 8:
-                nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+        nm.play_odd_even_right(p)
         nm.leave_by_menu(p, "score")
         back_to_main_menu(p)
         _, guest_game, _, menu = report(p, "guest-game")

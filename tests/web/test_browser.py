@@ -72,13 +72,7 @@ def test_a_student_added_plays_odd_and_even_by_mouse(page):
     page.wait(500)
     page.press_in_dialog("NAME_DLOG", 1)  # OK
     nm.open_activity(page, 3)
-    for k in range(9):
-        board, cards, number, odd, even = nm.odd_even_problem(page)
-        if k == 0:
-            page.keep("game")
-        nm.answer(page, board, cards, odd if number % 2 else even)
-        if k < 8:
-            nm.click_icon_until(page, "Next", lambda s: not nm.icon_active(s, "Next"))
+    nm.play_odd_even_right(page, "game")
     nm.leave_by_menu(page, "score-box")
     page.students_file()
     assert nm.scores(WORK, 0, 3) == (9, 9), f"score {nm.scores(WORK, 0, 3)}"

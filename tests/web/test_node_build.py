@@ -41,11 +41,7 @@ def script():
     with Recording(browser.NATIVE, browser.DATA, played, "oddeven", ("--seed", SEED)) as p:
         nm.start_as_new_student(p, "Olive", "Even")
         nm.open_activity(p, 3)
-        for k in range(9):
-            board, cards, number, odd, even = nm.odd_even_problem(p)
-            nm.answer(p, board, cards, odd if number % 2 else even)
-            if k < 8:
-                nm.click_icon_until(p, "Next", lambda s: not nm.icon_active(s, "Next"))
+        nm.play_odd_even_right(p)
         nm.leave_by_menu(p, "score")
         return recorded(p)
 
