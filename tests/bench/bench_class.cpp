@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "host/headless/headless_host.h"
 #include "picture/fontutil.h"
 #include "print/classprt.h"
+#include "print_bench_start.h"
 #include "records/classtbl.h"
 #include "records/scorecsv.h"
 #include "resources/resources.h"
@@ -78,34 +78,10 @@ BENCHMARK(BM_ClassReportScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 } // namespace
 
 int main(int argc, char **argv) {
-    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 0);
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/numbrook-bench-class";
+    const std::string scratch = BenchScratch("numbrook-bench-class");
     gFolder = scratch + "/print";
-    std::filesystem::create_directories(gFolder);
     WriteClass(scratch);
-    if (::chdir(NUMBROOK_DATA_DIR) != 0) return 1;
-
-    int nResources = 0, nStrings = 0;
-    const RESOURCEDEF *resources = ProgramResources(&nResources);
-    const STRINGDEF *strings = ProgramStrings(&nStrings);
-    InstallResources(resources, nResources, strings, nStrings);
-    w16::StartOptions options;
-    options.headless = true;
-    options.windowsDir = scratch;
-    options.printDir = gFolder;
-    options.noSound = true;
-    std::string error;
-    auto answer = [](std::string &line) {
-        line = "key RETURN";
-        return true;
-    };
-    if (!w16::startPlatformWithScript(answer, options, error)) {
-        std::fprintf(stderr, "cannot start the platform: %s\n", error.c_str());
-        return 1;
-    }
-    if (!Initialize()) return 1;
-    InitTheRest();
+    if (!StartPrintBench(scratch)) return 1;
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/headless/headless_host.h"
 #include "print/wksheet.h"
+#include "print_bench_start.h"
 #include "resources/resources.h"
 #include "shell/globals.h"
 #include "shell/nbkinit.h"
@@ -78,34 +78,9 @@ BENCHMARK(BM_ColoringJob)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->Meas
 
 int main(int argc, char **argv) {
     // The PDF file printer into a scratch folder; no machine's printers.
-    setenv("CUPS_SERVER", "/nonexistent/cups.sock", 0);
-    const char *tmp = std::getenv("TMPDIR");
-    const std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/numbrook-bench-wksheet";
+    const std::string scratch = BenchScratch("numbrook-bench-wksheet");
     gFolder = scratch + "/print";
-    std::filesystem::create_directories(gFolder);
-    if (::chdir(NUMBROOK_DATA_DIR) != 0) return 1;
-
-    int nResources = 0, nStrings = 0;
-    const RESOURCEDEF *resources = ProgramResources(&nResources);
-    const STRINGDEF *strings = ProgramStrings(&nStrings);
-    InstallResources(resources, nResources, strings, nStrings);
-    w16::StartOptions options;
-    options.headless = true;
-    options.windowsDir = scratch;
-    options.printDir = gFolder;
-    options.noSound = true;
-    std::string error;
-    // Every wait is a print dialog, and Return answers it with OK.
-    auto answer = [](std::string &line) {
-        line = "key RETURN";
-        return true;
-    };
-    if (!w16::startPlatformWithScript(answer, options, error)) {
-        std::fprintf(stderr, "cannot start the platform: %s\n", error.c_str());
-        return 1;
-    }
-    if (!Initialize()) return 1;
-    InitTheRest();
+    if (!StartPrintBench(scratch)) return 1;
     srand(1); // the same problems in every run
 
     benchmark::Initialize(&argc, argv);
