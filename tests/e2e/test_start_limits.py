@@ -8,6 +8,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import pytest
@@ -130,8 +131,13 @@ def test_a_display_that_never_answers_ends_the_start(silent_display):
 def test_without_a_home_folder_the_start_is_refused(home):
     """No HOME and a user the user database does not know: nothing is made
     in the folder the program was started from."""
-    work = scratch(f"nohome-{home is None}")
+    # the stranger must reach the program and the folder, whatever the
+    # folders above the build allow: both in folders of their own in /tmp
+    work = tempfile.mkdtemp(prefix="numbrook-nohome-")
     os.chmod(work, 0o777)
+    bin_dir = tempfile.mkdtemp(prefix="numbrook-nohome-bin-")
+    os.chmod(bin_dir, 0o755)
+    program = shutil.copy(NUMBROOK, os.path.join(bin_dir, "numbrook"))
     script = os.path.join(work, "close.txt")
     with open(script, "w") as f:
         f.write("wait 3000\nkey ESCAPE\nclose\n")
@@ -143,8 +149,12 @@ def test_without_a_home_folder_the_start_is_refused(home):
         setuid = lambda: os.setuid(unknown)  # noqa: E731
     else:
         pytest.fail("needs root, to start as a user the user database does not know")
-    proc = subprocess.run([NUMBROOK, "--headless", "--script", script, "--data-dir", DATA], cwd=work, env=env,
-                          preexec_fn=setuid, capture_output=True, text=True, timeout=30)
-    assert proc.returncode == 1, proc.stderr
-    assert proc.stderr.startswith("numbrook: there is no home folder to keep the students' file in"), proc.stderr
-    assert os.listdir(work) == ["close.txt"]
+    try:
+        proc = subprocess.run([program, "--headless", "--script", script, "--data-dir", DATA], cwd=work, env=env,
+                              preexec_fn=setuid, capture_output=True, text=True, timeout=30)
+        assert proc.returncode == 1, proc.stderr
+        assert proc.stderr.startswith("numbrook: there is no home folder to keep the students' file in"), proc.stderr
+        assert os.listdir(work) == ["close.txt"]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(bin_dir, ignore_errors=True)
