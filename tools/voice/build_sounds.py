@@ -23,6 +23,7 @@ import hashlib
 import math
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -315,7 +316,7 @@ class Builder:
         with tempfile.TemporaryDirectory(prefix="numbrook-voice-") as work:
             raws = [os.path.join(work, "%d.raw.wav" % i) for i in range(len(batch))]
             if self.engine == "festival":
-                speak_festival(batch, raws, self.voices, self.hts_voice, work)
+                speak_festival(batch, raws, self.voices, self.hts_voice, self.args.speaker, work)
             else:
                 for line, raw in zip(batch, raws):
                     speak_flite(line, raw, self.voices[line.voice])
@@ -369,8 +370,9 @@ def split(items, count):
     return [items[i::count] for i in range(count)]
 
 
-def run(command):
-    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+def run(command, given=None):
+    done = subprocess.run(command, input=given, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          text=True)
     if done.returncode != 0:
         raise ScriptError("%s failed: %s" % (os.path.basename(command[0]), done.stderr.strip()))
 
@@ -379,7 +381,7 @@ def scheme_string(text):
     return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def speak_festival(batch, raws, voices, hts_voice, work):
+def speak_festival(batch, raws, voices, hts_voice, speaker, work):
     """Festival reads the lines into HTS labels, which the HTS engine speaks
     in each mascot's voice: its rate, its pitch shift (semitones) and its
     all-pass constant (a larger one than the voice's own lowers the formants,
@@ -403,6 +405,15 @@ def speak_festival(batch, raws, voices, hts_voice, work):
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(program) + "\n")
     run(["festival", "-b", script])
+    if speaker:
+        # One run for the whole batch: loading the voice takes a third of a
+        # line's time.
+        jobs = []
+        for line, label, raw in zip(batch, labels, raws):
+            voice = voices[line.voice]
+            jobs.append("\t".join(map(str, (voice.rate, voice.semitones, voice.alpha, label, raw))))
+        run([speaker, hts_voice], "".join(job + "\n" for job in jobs))
+        return
     for line, label, raw in zip(batch, labels, raws):
         voice = voices[line.voice]
         run(["hts_engine", "-m", hts_voice, "-r", str(voice.rate), "-fm", str(voice.semitones),
@@ -434,7 +445,27 @@ def sox_stats(path, *effects):
 
 
 def duration(path):
-    return float(sox_stats(path)["Length s"])
+    """Seconds of sound in a WAV file, read from its chunks."""
+    rate = block = frames = None
+    with open(path, "rb") as f:
+        riff, _, wave = struct.unpack("<4sI4s", f.read(12))
+        if riff != b"RIFF" or wave != b"WAVE":
+            raise ScriptError("%s is not a WAV file" % path)
+        while frames is None:
+            head = f.read(8)
+            if len(head) < 8:
+                raise ScriptError("%s has no sound" % path)
+            chunk, size = struct.unpack("<4sI", head)
+            if chunk == b"fmt ":
+                _, _, rate, _, block = struct.unpack("<HHIIH", f.read(14))
+                f.seek(size - 14 + size % 2, os.SEEK_CUR)
+            elif chunk == b"data":
+                if not rate or not block:
+                    raise ScriptError("%s has no format before its sound" % path)
+                frames = size // block
+            else:
+                f.seek(size + size % 2, os.SEEK_CUR)
+    return frames / rate
 
 
 def speech_level(path):
@@ -467,6 +498,8 @@ def main():
     parser.add_argument("--tones", help="the tone synthesiser (needed for music and effects)")
     parser.add_argument("--out", required=True, help="the folder of the sound files")
     parser.add_argument("--state", required=True, help="the folder of the stamps")
+    parser.add_argument("--speaker",
+                        help="numbrook_speak, which speaks many labels a run (else hts_engine)")
     parser.add_argument("--engine", choices=("auto", "festival", "flite"), default="auto",
                         help="speech engine (default: festival when it has its voice)")
     parser.add_argument("--only", choices=("all", "speech", "tones"), default="all",

@@ -35,7 +35,7 @@ def work(tmp_path):
     return tmp_path
 
 
-def build(work, out, cache=None, jobs="2", only="speech"):
+def build(work, out, cache=None, jobs="2", only="speech", speaker=None):
     env = dict(os.environ, PATH="%s:%s" % (work / "bin", os.environ["PATH"]),
                NUMBROOK_JOBS=jobs)
     (work / "calls").write_text("")
@@ -43,7 +43,8 @@ def build(work, out, cache=None, jobs="2", only="speech"):
         [sys.executable, os.path.join(TOOLS, "build_sounds.py"), "--only", only,
          "--script", str(work / "voice-script.txt"), "--voices", str(work / "voices.txt"),
          "--out", str(work / out / "NBKWAV"), "--state", str(work / out / "stamps"),
-         "--cache", str(cache if cache is not None else work / "cache")],
+         "--cache", str(cache if cache is not None else work / "cache"),
+         *(["--speaker", speaker] if speaker else [])],
         env=env, capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
     return done, (work / "calls").read_text().splitlines()
@@ -70,6 +71,29 @@ def test_a_changed_voice_is_made_again_and_the_others_are_not(work):
     _, calls = build(work, "out")
     assert len(calls) == 1 and "-fm -5.5" in calls[0]
     assert sound(work, "out", "2506.WAV") != before
+
+
+def test_the_speaker_speaks_a_batch_as_the_engine_program_does(tmp_path):
+    speaker = os.environ.get("NUMBROOK_SPEAKER")
+    if not speaker:
+        pytest.skip("numbrook_speak is built where the HTS engine library is")
+    hts_voice = build_sounds.hts_voice_file()
+    if not hts_voice:
+        pytest.skip("festival with its HTS voice makes the labels")
+    voices = build_sounds.read_voices(VOICES)
+    # One batch, one loaded voice: each line's rate, pitch and alpha are its own.
+    batch = [build_sounds.Line("a", "blue", "Four plus five.", "1"),
+             build_sounds.Line("b", "red", "Six.", "2"),
+             build_sounds.Line("c", "blue", "Seven.", "3")]
+    made = {}
+    for tool in (speaker, None):
+        work = tmp_path / ("speaker" if tool else "program")
+        work.mkdir()
+        raws = [str(work / ("%s.wav" % line.name)) for line in batch]
+        build_sounds.speak_festival(batch, raws, voices, hts_voice, tool, str(work))
+        made[tool] = [open(raw, "rb").read() for raw in raws]
+    assert made[speaker] == made[None]
+    assert len(set(made[speaker])) == 3
 
 
 def test_a_cache_that_cannot_be_written_costs_only_time(work):
@@ -109,3 +133,16 @@ def test_a_voice_line_that_is_not_whole_is_refused(tmp_path, line, error):
     path.write_text(line + "\n")
     with pytest.raises(build_sounds.ScriptError, match=error):
         build_sounds.read_voices(str(path))
+
+
+@pytest.mark.parametrize("sox_format, seconds", [
+    (["-b", "16"], 0.25),
+    (["-e", "signed", "-b", "32"], 0.5),  # written with an extensible format chunk
+])
+def test_the_duration_is_read_from_the_file(tmp_path, sox_format, seconds):
+    if not shutil.which("sox"):
+        pytest.skip("sox makes the files")
+    path = str(tmp_path / "tone.wav")
+    subprocess.run(["sox", "-n", "-r", "22050", *sox_format, path, "synth", str(seconds), "sine",
+                    "440"], check=True)
+    assert build_sounds.duration(path) == pytest.approx(seconds, abs=1 / 22050)
