@@ -8,9 +8,11 @@ cmake_path(SET NUMBROOK_PICTURE_TOOLS NORMALIZE "${CMAKE_CURRENT_LIST_DIR}")
 cmake_path(SET NUMBROOK_PICTURE_SOURCES NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../../assets/pictures")
 
 # The builders run at build time and are no part of the program: they are
-# built without the sanitizers even in the sanitizer build.
+# built without the sanitizers even in the sanitizer build, and in the
+# optimised build with less optimisation and no debugging information, which
+# halves their share of the first build and slows their run by little.
 function(numbrook_plain_tool target)
-    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all $<$<CONFIG:RelWithDebInfo>:-O1 -g0>)
     target_link_options(${target} PRIVATE -fno-sanitize=all)
 endfunction()
 
