@@ -142,8 +142,17 @@ static void FillCell(HDC hdc, const RECT *r, HBRUSH brush) {
     SelectObject(hdc, oldBrush);
 }
 
+// The row's shades first, then its texts: on paper the texts of a row are
+// then one run of text, which prints faster than a text a cell.
 static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top, const HBRUSH *brushes) {
     char text[STRING_BUFFER_SIZE];
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const int shade = ShadeOf(CorrectOf(s, k, j), TriedOf(s, k, j));
+            if (!shade) continue;
+            RECT cell = ColumnRect(t, 4 * k + j, top, t->rowHeight);
+            FillCell(hdc, &cell, brushes[shade]);
+        }
     RECT name = {t->area.left, top, t->area.left + t->nameWidth - t->h / 4, top + t->rowHeight};
     NameText(s, text);
     FitName(hdc, text, name.right - name.left);
@@ -151,8 +160,6 @@ static void DrawRow(HDC hdc, const CLASSTABLE *t, const STUDENTDATA *s, int top,
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < 4; ++j) {
             RECT cell = ColumnRect(t, 4 * k + j, top, t->rowHeight);
-            const int shade = ShadeOf(CorrectOf(s, k, j), TriedOf(s, k, j));
-            if (shade) FillCell(hdc, &cell, brushes[shade]);
             CellText(s, k, j, text);
             DrawText(hdc, text, -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }

@@ -68,7 +68,9 @@ bool PdfJob::setPen(const LOGPEN &pen) {
 }
 
 void PdfJob::polyline(const POINT *points, int n, const LOGPEN &pen) {
-    if (!drawing() || n < 2 || !setPen(pen)) return;
+    if (!drawing() || n < 2) return;
+    flushText(); // what was drawn before stays below
+    if (!setPen(pen)) return;
     // Each segment covers the pixels from its start up to, not including, its
     // end: the stroke runs through the pixel centres, moved back half a pixel.
     for (int i = 1; i < n; ++i) {
@@ -84,7 +86,9 @@ void PdfJob::polyline(const POINT *points, int n, const LOGPEN &pen) {
 }
 
 void PdfJob::arc(const RECT &box, double from, double extent, const LOGPEN &pen) {
-    if (!drawing() || !setPen(pen)) return;
+    if (!drawing()) return;
+    flushText();
+    if (!setPen(pen)) return;
     double w = std::max(1, int(pen.lopnWidth.x));
     bool inside = pen.lopnStyle == PS_INSIDEFRAME;
     // The outline runs through the edge pixels' centres (inside the box for
@@ -105,6 +109,7 @@ void PdfJob::arc(const RECT &box, double from, double extent, const LOGPEN &pen)
 void PdfJob::figure(const RECT &box, bool ellipse, const LOGPEN &pen, const COLORREF *fill) {
     if (!drawing() || box.right <= box.left || box.bottom <= box.top) return;
     bool outlined = pen.lopnStyle != PS_NULL;
+    flushText();
     auto shape = [&](double inset) {
         double l = box.left + inset, t = box.top + inset, r = box.right - inset, b = box.bottom - inset;
         if (!outlined) { // without an outline the figure is one pixel smaller each way
@@ -134,12 +139,43 @@ void PdfJob::figure(const RECT &box, bool ellipse, const LOGPEN &pen, const COLO
     }
 }
 
+void PdfJob::flushText() {
+    if (run_.glyphs.empty()) return;
+    cairo_set_font_face(cr_, run_.face);
+    cairo_set_font_size(cr_, run_.size);
+    setColor(cr_, run_.color);
+    cairo_show_text_glyphs(cr_, run_.utf8.data(), int(run_.utf8.size()), run_.glyphs.data(), int(run_.glyphs.size()),
+                           run_.clusters.data(), int(run_.clusters.size()), cairo_text_cluster_flags_t(0));
+    run_.glyphs.clear();
+    run_.clusters.clear();
+    run_.utf8.clear();
+}
+
 void PdfJob::text(int x, int top, const char *s, int n, gdi::RealFont &font, COLORREF color, const COLORREF *bk,
                   const RECT *clip) {
     if (!drawing() || n <= 0) return;
     cairo_font_face_t *face = cairoFaceFor(font);
     if (!face) return;
     const gdi::FontMetrics &m = font.metrics();
+    const LOGFONT &lf = font.logical();
+    // A text with nothing of its own around it joins the run waiting.
+    const bool plain = !clip && !bk && !lf.lfUnderline && !lf.lfStrikeOut;
+    if (!plain || face != run_.face || font.emPixels() != run_.size || color != run_.color) flushText();
+    // Every character where the screen's metrics put it, so that what the
+    // program measured is what prints; each glyph carries its character.
+    run_.face = face;
+    run_.size = font.emPixels();
+    run_.color = color;
+    double pen = x, baseline = top + m.ascent;
+    for (int i = 0; i < n; ++i) {
+        auto ch = static_cast<uint8_t>(s[i]);
+        std::string one = gdi::utf8Of1252(s + i, 1);
+        run_.utf8 += one;
+        run_.glyphs.push_back(cairo_glyph_t{font.glyphIndex(ch), pen, baseline});
+        run_.clusters.push_back(cairo_text_cluster_t{int(one.size()), 1});
+        pen += font.advance(ch);
+    }
+    if (plain) return;
     cairo_save(cr_);
     if (clip) {
         cairo_rectangle(cr_, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
@@ -150,26 +186,7 @@ void PdfJob::text(int x, int top, const char *s, int n, gdi::RealFont &font, COL
         cairo_rectangle(cr_, x, top, font.textWidth(s, n), m.height);
         cairo_fill(cr_);
     }
-    // Every character where the screen's metrics put it, so that what the
-    // program measured is what prints; each glyph carries its character.
-    std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
-    std::string utf8;
-    double pen = x, baseline = top + m.ascent;
-    for (int i = 0; i < n; ++i) {
-        auto ch = static_cast<uint8_t>(s[i]);
-        std::string one = gdi::utf8Of1252(s + i, 1);
-        utf8 += one;
-        glyphs.push_back(cairo_glyph_t{font.glyphIndex(ch), pen, baseline});
-        clusters.push_back(cairo_text_cluster_t{int(one.size()), 1});
-        pen += font.advance(ch);
-    }
-    cairo_set_font_face(cr_, face);
-    cairo_set_font_size(cr_, font.emPixels());
-    setColor(cr_, color);
-    cairo_show_text_glyphs(cr_, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()), clusters.data(),
-                           int(clusters.size()), cairo_text_cluster_flags_t(0));
-    const LOGFONT &lf = font.logical();
+    flushText();
     auto rule = [&](double y) {
         cairo_rectangle(cr_, x, y, pen - x, m.lineThickness);
         cairo_fill(cr_);
@@ -186,6 +203,7 @@ void PdfJob::text(int x, int top, const char *s, int n, gdi::RealFont &font, COL
 // enlarged as a sharp block.
 void PdfJob::image(const gdi::PixelBlock &block, int x, int y, int w, int h) {
     if (!drawing() || block.width <= 0 || block.height <= 0 || w == 0 || h == 0) return;
+    flushText();
     uint32_t colors[2] = {block.pixels[0], block.pixels[0]};
     bool twoColors = true;
     for (uint32_t p : block.pixels) {

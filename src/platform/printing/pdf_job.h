@@ -2,16 +2,16 @@
 // context, and the document and page calls that frame it.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gdi/printer.h"
 #include "kernel/new_file.h"
 #include "printing/destinations.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace w16::printing {
 
@@ -41,6 +41,7 @@ public:
 private:
     bool drawing() const { return cr_ && pageOpen_; }
     bool setPen(const LOGPEN &pen);
+    void flushText(); // draws the text run waiting, if any
     void drop(const std::string &why);
     std::string failure(const std::string &why) const; // the trace line of a failed job
     void close();
@@ -55,6 +56,16 @@ private:
     kernel::NewFile out_;
     cairo_surface_t *surface_ = nullptr;
     cairo_t *cr_ = nullptr;
+    // Plain texts of one font and colour, one after another, wait here to be
+    // drawn with one call: the PDF then holds one text object for them.
+    struct TextRun {
+        cairo_font_face_t *face = nullptr;
+        double size = 0;
+        COLORREF color = 0;
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+    } run_;
     bool pageOpen_ = false;
     int pages_ = 0;
     int jobId_ = 0;

@@ -106,6 +106,7 @@ int PdfJob::startPage() {
 
 int PdfJob::endPage() {
     if (!cr_ || !pageOpen_) return SP_ERROR;
+    flushText();
     cairo_show_page(cr_);
     pageOpen_ = false;
     ++pages_;
@@ -113,6 +114,7 @@ int PdfJob::endPage() {
 }
 
 void PdfJob::close() {
+    run_ = TextRun{};
     if (cr_) cairo_destroy(cr_);
     cr_ = nullptr;
     if (surface_) {
