@@ -126,6 +126,7 @@ int main(int argc, char **argv) {
         bool ok = true;
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
+            std::printf("\nThe commands of a headless script, one a line:\n%s", w16::headlessScriptCommands().c_str());
             return 0;
         } else if (arg == "--version") {
             std::printf("numbrook %s\n", NUMBROOK_VERSION);

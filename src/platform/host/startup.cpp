@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace w16 {
 
@@ -24,6 +25,8 @@ bool applyOptions(const StartOptions &o, std::string &error) {
 }
 
 } // namespace
+
+std::string headlessScriptCommands() { return host::scriptCommandsHelp(); }
 
 bool startPlatformWithScript(host::LineSource source, const StartOptions &o, std::string &error) {
     if (!applyOptions(o, error)) return false;
