@@ -30,6 +30,7 @@ const GoodLine kGood[] = {
     {"move 0 0", ScriptCommand::Move, 0, 0, 0, 0, false, false, false, ""},
     {"click 639 479", ScriptCommand::Click, 639, 479, 0, 0, false, false, false, ""},
     {"dblclick 12  34", ScriptCommand::DoubleClick, 12, 34, 0, 0, false, false, false, ""},
+    {"rclick 5 6", ScriptCommand::RightClick, 5, 6, 0, 0, false, false, false, ""},
     {"key RETURN", ScriptCommand::Key, 0, 0, 0, VK_RETURN, false, false, false, ""},
     {"key esc", ScriptCommand::Key, 0, 0, 0, VK_ESCAPE, false, false, false, ""},
     {"key SPACE", ScriptCommand::Key, 0, 0, 0, VK_SPACE, false, false, false, " "},

@@ -128,11 +128,12 @@ public:
 private:
     // Carries out one command; true when it produced input for the program.
     bool run(const ScriptCommand &cmd, std::vector<Event> &out) {
-        auto mouse = [&](EventType t, int x, int y) {
+        auto mouse = [&](EventType t, int x, int y, int button = 1) {
             Event e;
             e.type = t;
             e.x = x;
             e.y = y;
+            e.button = button;
             out.push_back(e);
         };
         switch (cmd.kind) {
@@ -154,6 +155,11 @@ private:
                 mouse(EventType::ButtonDown, cmd.x, cmd.y);
                 mouse(EventType::ButtonUp, cmd.x, cmd.y);
             }
+            break;
+        case ScriptCommand::RightClick:
+            mouse(EventType::MouseMove, cmd.x, cmd.y);
+            mouse(EventType::ButtonDown, cmd.x, cmd.y, 2);
+            mouse(EventType::ButtonUp, cmd.x, cmd.y, 2);
             break;
         case ScriptCommand::Key: {
             Event down = cmd.key;

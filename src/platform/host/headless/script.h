@@ -21,6 +21,7 @@ namespace w16::host {
     X(Move, "move", Point, "move the pointer")                                             \
     X(Click, "click", Point, "move the pointer and click the left button")                 \
     X(DoubleClick, "dblclick", Point, "move the pointer and double-click the left button") \
+    X(RightClick, "rclick", Point, "move the pointer and click the right button")          \
     X(Key, "key", KeyName, "press and release a key (RETURN, ESCAPE, F10, ALT+F, A)")      \
     X(Type, "type", Text, "type the text, as UTF-8")                                       \
     X(Shot, "shot", File, "save the screen as PNG (as PPM if FILE ends in .ppm)")          \
