@@ -218,6 +218,7 @@ typedef struct tagMSG {
 /* ---------------------------------------------------------------- keys */
 
 #define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -990,8 +991,17 @@ void DrawFocusRect(HDC hdc, LPCRECT lprc);
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+
 HRGN CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 HRGN CreateRectRgnIndirect(LPCRECT lprc);
+/* hrgnDest becomes the combination of the two sources; the result's type, or ERROR. */
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
+int GetRgnBox(HRGN hrgn, LPRECT lprc);
 int SelectClipRgn(HDC hdc, HRGN hrgn);
 int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 int ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
