@@ -22,6 +22,8 @@ namespace {
 // Longer than any sound the program waits for to its end.
 constexpr uint64_t kEndingGrace = 60000;
 
+std::function<void()> gScriptRanOut;
+
 // SIGTERM or SIGINT came: the program is asked to end.
 volatile sig_atomic_t gQuitAsked = 0;
 void askQuit(int) { gQuitAsked = 1; }
@@ -102,6 +104,7 @@ public:
                     endSounds(out);
                     return;
                 }
+                if (dryMeansWait_ && gScriptRanOut) gScriptRanOut();
                 std::fprintf(stderr, "numbrook: the script ended while the program was waiting\n");
                 exitProcess(3);
             }
@@ -268,6 +271,8 @@ private:
 };
 
 } // namespace
+
+void setScriptRanOutHandler(std::function<void()> handler) { gScriptRanOut = std::move(handler); }
 
 std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait) {
     return std::make_unique<HeadlessHost>(std::move(source), answerLines, dryMeansWait);
