@@ -374,6 +374,21 @@ BOOL KillTimer(HWND hwnd, UINT idTimer);
 DWORD GetTickCount(void);
 DWORD GetCurrentTime(void);
 
+/* the date and time of day */
+typedef struct tagSYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     /* 1 to 12 */
+    WORD wDayOfWeek; /* 0 Sunday */
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+/* Local time; a headless run with a fixed seed starts on a fixed date
+   (Monday 3 January 2000, 9:00) and its time goes by the virtual clock. */
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+
 /* ---------------------------------------------------------------- painting */
 
 typedef struct tagPAINTSTRUCT {

@@ -182,7 +182,7 @@ def back_more(screen):
     return back, more, label(screen, back), label(screen, more)
 
 
-def run_class(name, students, blank_after=1):
+def run_class(name, students, blank_after=1, extra_args=()):
     work = os.path.join(WORK, name)
     shutil.rmtree(work, ignore_errors=True)
     windows = os.path.join(work, "windows")
@@ -192,7 +192,7 @@ def run_class(name, students, blank_after=1):
         f.write(b"".join(record(*s) for s in students) + bytes(192) * blank_after)
     with open(path, "rb") as f:
         before = f.read()
-    return game.Program(NUMBROOK, DATA, work, name, windows_dir=windows), path, before
+    return game.Program(NUMBROOK, DATA, work, name, extra_args, windows_dir=windows), path, before
 
 
 @pytest.fixture(scope="module")
@@ -283,7 +283,8 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     # in the file's own encoding
     ascii_three = [(f.encode("ascii", "replace").decode(), l.encode("ascii", "replace").decode(), pairs)
                    for f, l, pairs in THREE]
-    p, path, before = run_class("print-export", ascii_three)
+    # seeded: the report's date is the headless clock's fixed one
+    p, path, before = run_class("print-export", ascii_three, extra_args=("--seed", "7"))
     printed = os.path.join(p.work, "printed")
     with p:
         p.start_as_guest()
@@ -308,6 +309,7 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     assert sizes and all(w > h for w, h in sizes), f"the printed report is not landscape: {sizes}"
     text = subprocess.run(["pdftotext", "-layout", os.path.join(printed, "Class Report.pdf"), "-"],
                           capture_output=True, text=True, check=True).stdout
+    assert "2000-01-03" in text, f"the report is not of the headless clock's date: {text[:200]}"
     for first, last, pairs in ascii_three:
         assert re.search(re.escape(f"{first} {last}".strip()) + r"\s+" + r"\s+".join(f"{c}/{t}" for c, t in pairs),
                          text), f"no row for {first}"

@@ -16,6 +16,7 @@ bool applyOptions(const StartOptions &o, std::string &error) {
     options().fontFace = o.fontFace;
     options().seedGiven = o.seedGiven;
     options().seed = o.seed;
+    options().fixedDate = o.headless && o.seedGiven;
     host::setSoundHardware(!o.noSound);
     if (!o.trace.empty() && !trace::open(o.trace)) {
         error = "cannot write the trace '" + o.trace + "'";
