@@ -2,6 +2,8 @@
 // Python end-to-end tests: one JSON request a line on standard input, one
 // JSON answer a line on standard output ({"ok": value} or {"error": text}).
 // It serves the site itself and counts the bytes it sends.
+/* eslint-env browser */ // the functions given to page.evaluate run in the page
+/* global Module */
 'use strict';
 const fs = require('fs');
 const http = require('http');

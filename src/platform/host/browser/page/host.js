@@ -182,7 +182,7 @@ Module.nbHost = (function () {
     var s = sounds[token];
     if (!s) return;
     delete sounds[token];
-    try { s.stop(); } catch (e) {}
+    try { s.stop(); } catch (e) { /* an older browser refuses to stop a sound that has ended */ }
     holdAudioIfSilent();
   }
   function beep() {

@@ -28,7 +28,9 @@ Module.nbStore = (function () {
       var bytes = new Uint8Array(await r.arrayBuffer());
       FS.mkdirTree(e.path.slice(0, e.path.lastIndexOf('/')));
       FS.writeFile(e.path, bytes);
-    } catch (err) {}
+    } catch (err) {
+      console.warn('numbrook: cannot fetch ' + e.url + ': ' + err); // and the file stays missing
+    }
   };
   store.persist = function () {
     return new Promise(function (resolve) { FS.syncfs(false, function (err) { resolve(err ? 0 : 1); }); });
