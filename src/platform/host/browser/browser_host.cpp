@@ -2,6 +2,15 @@
 // and keyboard events, sound through Web Audio. The page's script
 // (page/host.js) queues the events; a wait sleeps on a promise that the next
 // event or the deadline's timer resolves, so a waiting program costs nothing.
+//
+// Does: the left and right buttons, the wheel, moves, the keys host.js
+// names with Shift, Ctrl and Alt, typed text, focus gained and lost, the
+// wait cursor and the I-beam, Web Audio sound (after the page's first
+// click), a short tone for the beep.
+// Does not: minimise (a page has no task bar) or a close box (the tab's is
+// the browser's), the middle button, keys host.js does not name (Insert,
+// the keypad but its Enter ...), F11 (the browser's full screen), typed
+// text longer than 15 bytes in one event, sound before the first click.
 #include <emscripten.h>
 
 #include <algorithm>
