@@ -23,12 +23,24 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/program)
 set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
     -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
 
+# The event numbers the page's script sends, from the C++ enum.
+set(event_numbers ${CMAKE_BINARY_DIR}/page/event_numbers.js)
+add_custom_command(OUTPUT ${event_numbers}
+    COMMAND ${CMAKE_COMMAND} -DHOST_H=${CMAKE_SOURCE_DIR}/src/platform/core/host.h -DHOST_JS=${browser_dir}/page/host.js
+            -DOUT=${event_numbers} -P ${browser_dir}/event_numbers.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/core/host.h ${browser_dir}/page/host.js ${browser_dir}/event_numbers.cmake
+    VERBATIM)
+add_custom_target(event_numbers DEPENDS ${event_numbers})
+add_dependencies(numbrook event_numbers)
+
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-    "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${browser_dir}/page/host.js"
+    "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${event_numbers}"
+    "SHELL:--pre-js ${browser_dir}/page/host.js"
     "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
-set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${browser_dir}/page/host.js)
+set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${event_numbers}
+                                                         ${browser_dir}/page/host.js)
 
 add_executable(numbrook_node ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(numbrook_node PRIVATE numbrook_program win16_entry)

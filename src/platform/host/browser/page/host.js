@@ -3,8 +3,10 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbHost = (function () {
   var W = 640, H = 480;
-  var T = { move: 0, down: 1, up: 2, wheel: 3, keyDown: 4, keyUp: 5, text: 6, activate: 9, deactivate: 10,
-            soundEnded: 11 };
+  // the numbers of EventType (core/host.h), written out at build time
+  var E = nbEvent, T = { move: E.MouseMove, down: E.ButtonDown, up: E.ButtonUp, wheel: E.Wheel, keyDown: E.KeyDown,
+                         keyUp: E.KeyUp, text: E.Text, activate: E.Activate, deactivate: E.Deactivate,
+                         soundEnded: E.SoundEnded };
   var queue = [], wake = null, canvas = null, ctx2d = null, image = null;
   var audio = null, sounds = {}, lastToken = 0;
 
