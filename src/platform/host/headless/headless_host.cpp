@@ -2,12 +2,12 @@
 // line at a time whenever the program waits.
 //
 // Does: the script's commands (script.h): moves, left clicks and double
-// clicks, right clicks, keys with Shift, Ctrl and Alt, typed text, the close
-// box; SIGTERM and SIGINT as the end of the session; sounds that last their
-// length on the virtual clock.
-// Does not: a button held down while the pointer moves (no dragging), a
-// right double click, the wheel, focus lost and gained, a key held down
-// (no repeat), minimise, cursor shapes, a beep (the trace has it), a window.
+// clicks, right clicks (two in a row make a double click), keys with Shift,
+// Ctrl and Alt, typed text, the close box; SIGTERM and SIGINT as the end of
+// the session; sounds that last their length on the virtual clock.
+// Does not: a button held down while the pointer moves (no dragging), the
+// wheel, focus lost and gained, a key held down (no repeat), minimise,
+// cursor shapes, a beep (the trace has it), a window.
 #include <signal.h>
 #include <sys/stat.h>
 
