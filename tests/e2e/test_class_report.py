@@ -68,7 +68,7 @@ def titles(screen):
     return [(left, right, top, bottom) for left, right in merged]
 
 
-CLASS_REPORT, PRINT_CLASS_REPORT, EXPORT_SCORES = 1, 2, 3  # the Teacher menu's items, from the top
+CLASS_REPORT, PRINT_CLASS_REPORT, IMPORT_CLASS_LIST, EXPORT_SCORES = 1, 2, 3, 4  # the Teacher menu's items
 
 
 def choose_teacher_item(p, item):
@@ -316,7 +316,7 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
                      f"The scores were saved in {printed}/Numbrook scores (2).csv."], saved
     assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook scores (2).csv", "Numbrook scores.csv"]
     for name in ("Numbrook scores.csv", "Numbrook scores (2).csv"):
-        with open(os.path.join(printed, name), newline="", encoding="utf-8") as f:
+        with open(os.path.join(printed, name), newline="", encoding="utf-8-sig") as f:
             rows = list(csv.reader(f))
         assert [r[:2] for r in rows[1:]] == [[f, l] for f, l, _ in ascii_three]
     with open(path, "rb") as f:
