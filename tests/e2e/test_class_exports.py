@@ -146,9 +146,9 @@ def test_the_class_report_of_sixty_has_every_name_and_pair_and_headings_on_every
     rows = {}
     for page in pages:
         for line in page.splitlines():
-            m = re.match(r"\s*(\S+ Lastname\d+)\s+((?:\d+/\d+\s*){8})$", line)
-            if m:
-                rows[m.group(1)] = [tuple(map(int, p.split("/"))) for p in m.group(2).split()]
+            m = re.match(r"\s*(\S+ Lastname\d+)\s+((?:(?:\d+/\d+|–)\s*){8})$", line)
+            if m:  # an activity never tried shows a dash
+                rows[m.group(1)] = [tuple(map(int, p.split("/"))) if p != "–" else (0, 0) for p in m.group(2).split()]
     assert rows == {f"{f} {l}": p for f, l, p in students}
     assert digest(path) == before, "the students' file changed"
     shots = subprocess.run(["pdftoppm", "-r", "50", "-png", target, os.path.join(work, "page")], check=True)
