@@ -15,7 +15,7 @@ import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
-from test_class_exports import csv_rows, digest, pairs_of, record, run, students_file  # noqa: E402
+from test_class_exports import digest, pairs_of, run, students_file  # noqa: E402
 
 NUMBROOK = os.environ.get("NUMBROOK", "numbrook")
 DATA = os.environ.get("NUMBROOK_DATA", ".")
