@@ -12,12 +12,8 @@
 // -1 without a page (node), 0 when the choice was cancelled, 1 with the copy's path.
 EM_ASYNC_JS(int, nbPickFile, (const char *accept, char *path, int capacity), {
     if (typeof document === "undefined" || !Module.nbPickFile) return -1;
-    var picked = await Module.nbPickFile(UTF8ToString(accept));
-    if (!picked) return 0;
-    try { FS.mkdir("/picked"); } catch (e) {}
-    var name = "/picked/" + (picked.name.replace(/[\/\x00]/g, "_") || "file");
-    FS.writeFile(name, picked.bytes);
-    if (lengthBytesUTF8(name) + 1 > capacity) return 0;
+    var name = await Module.nbPickFile(UTF8ToString(accept));
+    if (!name || lengthBytesUTF8(name) + 1 > capacity) return 0;
     stringToUTF8(name, path, capacity);
     return 1;
 });

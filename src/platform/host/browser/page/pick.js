@@ -1,5 +1,6 @@
 // The page's own file picker for the program's file-open dialog: a promise of
-// the chosen file's name and bytes, or of null when the choice is cancelled.
+// the path of the chosen file's copy in the program's file system (in
+// /picked), or of null when the choice is cancelled.
 // A browser opens a picker only just after a click or a key; when that moment
 // has passed, a button asks for the click.
 Module.nbPickFile = function (accept) {
@@ -20,7 +21,14 @@ Module.nbPickFile = function (accept) {
       var file = input.files && input.files[0];
       if (!file) return finish(null);
       file.arrayBuffer().then(function (bytes) {
-        finish({ name: file.name, bytes: new Uint8Array(bytes) });
+        var copy = '/picked/' + (file.name.replace(/[/\0]/g, '_') || 'file');
+        try {
+          if (!Module.FS.analyzePath('/picked').exists) Module.FS.mkdir('/picked');
+          Module.FS.writeFile(copy, new Uint8Array(bytes));
+          finish(copy);
+        } catch (e) {
+          finish(null);
+        }
       }, function () { finish(null); });
     });
     input.addEventListener('cancel', function () { finish(null); });
