@@ -74,6 +74,9 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
     HGLOBAL hText = GlobalAlloc(GHND, (DWORD)ROW_ROOM * (list->nStudents + 1));
     if (!hText) return 0;
     LPSTR start = (LPSTR)GlobalLock(hText), out = start;
+    // the byte-order mark: spreadsheets read a file without it in a code page of their own
+    lstrcpy(out, "\xEF\xBB\xBF");
+    out += 3;
     AddHeader(&out);
     for (int i = 0; i < list->nStudents; ++i) {
         const STUDENTDATA *s = &list->students[i];

@@ -272,8 +272,8 @@ const STRINGDEF kStringTable[] = {
     {29971, "Odd Even"},
     {29972, "Fract."},
     {29973, "Add."},
-    {29974, "Subtr."},
-    {29975, "Times"},
+    {29974, "Sub- tract"},
+    {29975, "Mul- tiply"},
     {29976, "Div."},
 };
 const int kStringTableCount = sizeof kStringTable / sizeof kStringTable[0];

@@ -3,6 +3,7 @@
 #include "media/sound.h"
 #include "picture/pictutil.h"
 #include "print/classprt.h"
+#include "records/classimport.h"
 #include "records/classrpt.h"
 #include "records/scorecsv.h"
 #include "resources/menuids.h"
@@ -57,6 +58,7 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
         break;
     case IDM_CLASS_REPORT: DoClassReport(); break;
     case IDM_PRINT_CLASS_REPORT: PrintClassReport(); break;
+    case IDM_IMPORT_CLASS_LIST: DoImportClassList(hwnd); break;
     case IDM_EXPORT_SCORES: DoExportScores(hwnd); break;
     case IDM_VOICE_ON:
     case IDM_VOICE_OFF:

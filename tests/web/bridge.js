@@ -164,6 +164,11 @@ async function main() {
       await d.saveAs(file);
       return d.suggestedFilename();
     },
+    // The next file picker the page opens chooses this file (none: cancelled).
+    async chooseFile({ file }) {
+      page.once('filechooser', (chooser) => chooser.setFiles(file ? [file] : []).catch(() => {}));
+      return true;
+    },
     async stats() { return { bytes: stats.bytes, requests: stats.requests.slice() }; },
     async logs() { return logs.slice(); },
     // The page's main thread time so far (Chromium's TaskDuration), in seconds.
