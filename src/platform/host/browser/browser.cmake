@@ -36,4 +36,18 @@ get_target_property(entry_definitions numbrook COMPILE_DEFINITIONS)
 target_compile_definitions(numbrook_node PRIVATE ${entry_definitions})
 set_target_properties(numbrook_node PROPERTIES OUTPUT_NAME numbrook RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
 # compiled at once: node 20's own fetch cannot load a file
-target_link_options(numbrook_node PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
+set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
+target_link_options(numbrook_node PRIVATE ${node_link})
+
+# The platform's and the program's tests built for node too, on demand
+# (scripts/web-test): what 32-bit sizes break fails there.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(NUMBROOK_NODE_LINK ${node_link} -sEXIT_RUNTIME=1)
+    foreach(tests platform program)
+        add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${tests} ${CMAKE_BINARY_DIR}/tests/${tests} EXCLUDE_FROM_ALL)
+    endforeach()
+endif()
