@@ -118,6 +118,8 @@ async function main() {
       return true;
     },
     async key({ name }) { await page.keyboard.press(keyName(name)); await settle(); return true; },
+    // A key pressed on the page, whatever shows (the program need not take it).
+    async pressOnPage({ name }) { await page.keyboard.press(name); return true; },
     async type({ text }) { await page.keyboard.type(text); await settle(); return true; },
     async wait({ ms }) { await new Promise((r) => setTimeout(r, ms)); return true; },
     // The canvas as it is now: binary PPM of the 640 by 480 screen, or PNG.

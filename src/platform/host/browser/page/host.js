@@ -126,7 +126,7 @@ Module.nbHost = (function () {
 
   // At the sounds' own rate, with long buffers: the audio thread wakes
   // seldom. It is held while nothing plays and the program only waits.
-  var resumed = false;
+  var resumed = false, startedSources = 0;
   function audioContext() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!audio && Context) {
@@ -138,18 +138,22 @@ Module.nbHost = (function () {
     }
     return audio;
   }
-  // The first click: from now on the browser lets sound start.
+  // The first click: from now on the browser lets sound start, and the
+  // sounds asked for before it start now.
+  var waiting = [];
   function resumeAudio() {
     var ac = audioContext();
-    if (!ac) return;
+    if (!ac || resumed) return;
     resumed = true;
+    waiting.forEach(function (start) { start(); });
+    waiting = [];
     if (Object.keys(sounds).length) ac.resume();
   }
   function holdAudioIfSilent() {
     if (audio && Object.keys(sounds).length === 0 && audio.state === 'running') audio.suspend();
   }
-  // Its end is an event, also while the browser holds the sound back (no
-  // click yet): then after the time it would have played.
+  // Its end is an event once its audio has played: one asked for before the
+  // first click waits for it (a context held back would play them all at once).
   function startSound(samples, rate, channels) {
     var ac = audioContext();
     if (!ac) return 0;
@@ -171,18 +175,26 @@ Module.nbHost = (function () {
       push(event(T.soundEnded, { sound: token }));
     }
     source.onended = end;
-    // the browser holds sound back until the page was clicked
-    if (!resumed) setTimeout(end, frames * 1000 / rate);
-    else if (ac.state !== 'running') ac.resume();
     sounds[token] = source;
-    source.start();
+    function start() {
+      if (sounds[token] !== source) return; // stopped meanwhile
+      if (ac.state !== 'running') ac.resume();
+      source.start();
+      ++startedSources;
+    }
+    if (resumed) start();
+    else waiting.push(start);
     return token;
   }
   function stopSound(token) {
     var s = sounds[token];
     if (!s) return;
     delete sounds[token];
-    try { s.stop(); } catch (e) {}
+    try {
+      s.stop();
+    } catch (e) { // one that never started
+      s.onended = null;
+    }
     holdAudioIfSilent();
   }
   function beep() {
@@ -213,5 +225,6 @@ Module.nbHost = (function () {
   return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
            beep: beep, resumeAudio: resumeAudio, offerDownload: offerDownload,
-           audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; } };
+           audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; },
+           startedSources: function () { return startedSources; } };
 })();
