@@ -696,6 +696,10 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 /* Windows-1252 text as UTF-8 into lpszDest (cbDest bytes with its NUL; a
  * character that does not fit is left out whole): the bytes written. */
 int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);
+/* UTF-8 text as Windows-1252 into lpszDest (cbDest bytes with its NUL), each
+ * character without a Windows-1252 code (or bytes that are no UTF-8) as '?':
+ * the number of such characters. */
+int Utf8ToAnsi(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);
 
 /* ---------------------------------------------------------------- KERNEL: memory */
 
@@ -1265,6 +1269,58 @@ typedef struct tagPRINTDLG {
 /* Nonzero when the user chose OK (or, with PD_RETURNDEFAULT, when there is
  * a default printer); 0 on Cancel or when nothing can print. */
 BOOL PrintDlg(LPPRINTDLG lppd);
+
+/* The common file-open dialog: the files of a folder that match the chosen
+ * type, the folders to move through, a file name field that also takes a
+ * folder or a pattern (*.txt), OK and Cancel. lpstrFilter holds pairs of
+ * strings (what the type list shows, its patterns separated by ';'), ended
+ * by an empty string; nFilterIndex chooses one, from 1. On OK lpstrFile
+ * holds the chosen file's full path (nMaxFile bytes with its NUL),
+ * nFileOffset the offset of its name, nFileExtension that of its extension
+ * (of the NUL when it has none), and lpstrFileTitle, when given, the name
+ * alone. Paths are those of the machine's file system. */
+#define OFN_READONLY 0x00000001L
+#define OFN_OVERWRITEPROMPT 0x00000002L
+#define OFN_HIDEREADONLY 0x00000004L
+#define OFN_NOCHANGEDIR 0x00000008L
+#define OFN_PATHMUSTEXIST 0x00000800L
+#define OFN_FILEMUSTEXIST 0x00001000L
+
+typedef UINT(CALLBACK *LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagOFN {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;
+    LPSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPSTR lpstrFile;
+    DWORD nMaxFile;
+    LPSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    UINT nFileOffset;
+    UINT nFileExtension;
+    LPCSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+} OPENFILENAME, *LPOPENFILENAME;
+
+/* Nonzero when the user chose a file with OK; 0 on Cancel or failure, which
+ * CommDlgExtendedError tells apart. */
+BOOL GetOpenFileName(LPOPENFILENAME lpofn);
+
+/* Why the last common dialog returned 0: 0 when the user cancelled. */
+#define CDERR_GENERALCODES 0x0000
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+DWORD CommDlgExtendedError(void);
 
 /* The names of the chosen printer that hDevNames holds: offsets from the
  * record's start of its driver, device and port names. */
