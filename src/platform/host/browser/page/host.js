@@ -210,7 +210,9 @@ Module.nbHost = (function () {
 
   // A file the program wrote, given to the user as a download of its own name.
   function offerDownload(path) {
-    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/pdf' }));
+    var types = { pdf: 'application/pdf', csv: 'text/csv' };
+    var type = types[path.split('.').pop().toLowerCase()] || 'application/octet-stream';
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: type }));
     var a = document.createElement('a');
     a.href = url;
     a.download = path.split('/').pop();
