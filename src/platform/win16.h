@@ -693,6 +693,9 @@ UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath);
 /* Gives the user a file the program wrote there: on a web page a download of
  * its name (TRUE); on the desktop it stays where it is (FALSE). */
 BOOL OfferUserFile(LPCSTR lpszPath);
+/* While set, a web page asks before it is left or reloaded (a game is under
+ * way); a desktop window has no such question. */
+void AskBeforeLeaving(BOOL fAsk);
 /* Renames a file. Without MOVEFILE_REPLACE_EXISTING it fails when the new
  * name is taken, and never replaces a file made meanwhile. */
 #define MOVEFILE_REPLACE_EXISTING 0x00000001

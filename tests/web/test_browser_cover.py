@@ -22,12 +22,6 @@ def page():
     bridge.close()
 
 
-def until_in_trace(p, text, seconds=30):
-    deadline = time.time() + seconds
-    while not any(text in line for line in p.trace()):
-        assert time.time() < deadline, f"no '{text}' in the trace: {p.trace()[-5:]}"
-        time.sleep(0.1)
-
 
 def cover_shows(p):
     return not p.bridge("evaluate", expression="document.getElementById('start').hidden")
@@ -35,7 +29,7 @@ def cover_shows(p):
 
 @pytest.mark.parametrize("opening", ["key Enter", "key Escape", "click"])
 def test_what_opens_the_cover_never_reaches_the_program(page, opening):
-    until_in_trace(page, ' dialog "NAME_DLOG" ')
+    page.until_in_trace(' dialog "NAME_DLOG" ')
     page.bridge("pageShot", file=os.path.join(WORK, "cover.png"))
     assert cover_shows(page)
     if opening == "click":
@@ -49,11 +43,11 @@ def test_what_opens_the_cover_never_reaches_the_program(page, opening):
     assert not any("dialog-end" in line for line in trace), f"{opening} reached the name list: {trace[-3:]}"
     # the program takes keys once the cover has gone
     page.bridge("pressOnPage", name="Enter")
-    until_in_trace(page, 'dialog-end "NAME_DLOG"')
+    page.until_in_trace('dialog-end "NAME_DLOG"')
 
 
 def test_after_half_a_minute_at_the_cover_one_theme_plays(page):
-    until_in_trace(page, THEME_STARTS)
+    page.until_in_trace(THEME_STARTS)
     time.sleep(30)
     state = page.bridge("evaluate", expression="Module.nbHost.startedSources() + ' ' + Module.nbHost.audioState()")
     assert state.split()[0] == "0", f"a sound played behind the cover: {state}"

@@ -15,7 +15,7 @@ EM_ASYNC_JS(int, nbPickFile, (const char *accept, char *path, int capacity), {
     var picked = await Module.nbPickFile(UTF8ToString(accept));
     if (!picked) return 0;
     try { FS.mkdir("/picked"); } catch (e) {}
-    var name = "/picked/" + (picked.name.replace(/[\/\x00]/g, "_") || "file");
+    var name = "/picked/" + (picked.name.split("/").join("_").split(String.fromCharCode(0)).join("_") || "file");
     FS.writeFile(name, picked.bytes);
     if (lengthBytesUTF8(name) + 1 > capacity) return 0;
     stringToUTF8(name, path, capacity);

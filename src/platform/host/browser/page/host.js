@@ -227,6 +227,8 @@ Module.nbHost = (function () {
   return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
            beep: beep, resumeAudio: resumeAudio, offerDownload: offerDownload,
+           typed: function (text) { push(event(T.text, { text: text })); },
+           pressed: function (vk) { push(event(T.keyDown, { vk: vk })); push(event(T.keyUp, { vk: vk })); },
            audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; },
            startedSources: function () { return startedSources; } };
 })();
