@@ -478,6 +478,7 @@ void DrawMenuBar(HWND hwnd);
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
 #define MB_YESNO 0x0004
+#define MB_DEFBUTTON2 0x0100
 #define MB_ICONHAND 0x0010
 #define MB_ICONSTOP MB_ICONHAND
 #define MB_ICONQUESTION 0x0020
@@ -705,6 +706,12 @@ UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath);
 /* The folder the PDF file writes to, made when missing: its length, or 0 when
  * it cannot be made. */
 UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath);
+/* Gives the user a file the program wrote there: on a web page a download of
+ * its name (TRUE); on the desktop it stays where it is (FALSE). */
+BOOL OfferUserFile(LPCSTR lpszPath);
+/* While set, a web page asks before it is left or reloaded (a game is under
+ * way); a desktop window has no such question. */
+void AskBeforeLeaving(BOOL fAsk);
 /* Renames a file. Without MOVEFILE_REPLACE_EXISTING it fails when the new
  * name is taken, and never replaces a file made meanwhile. */
 #define MOVEFILE_REPLACE_EXISTING 0x00000001

@@ -35,6 +35,9 @@ EM_JS(int, nbStartSound, (const int16_t *samples, int count, int rate, int chann
 });
 EM_JS(void, nbStopSound, (int token), { Module.nbHost.stopSound(token); });
 EM_JS(void, nbBeep, (), { Module.nbHost.beep(); });
+EM_JS(void, nbEditing, (int on, int x, int y, int w, int h), {
+    if (Module.nbKeyboard) Module.nbKeyboard.editing(!!on, x, y, w, h);
+});
 // clang-format on
 
 namespace w16::host {
@@ -83,6 +86,7 @@ public:
 
     void stopSound(uint32_t token) override { nbStopSound(static_cast<int>(token)); }
     void beep() override { nbBeep(); }
+    void editing(bool on, const RECT &r) override { nbEditing(on, r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 private:
     void sleep(double ms) {
