@@ -219,7 +219,7 @@ async function main() {
       return d.suggestedFilename();
     },
     // The next file picker the page opens chooses this file (none: cancelled).
-    async chooseFile({ file }) {
+    async answerNextFileChooser({ file }) {
       page.once('filechooser', (chooser) => chooser.setFiles(file ? [file] : []).catch(() => {}));
       return true;
     },
