@@ -41,7 +41,7 @@ template <typename T> void Keep(T &global) {
 // The windows stay (start-up makes them once); their handles are not restored.
 void KeepModuleGlobals() {
     // shell
-    Keep(gChoice), Keep(gActivity), Keep(gPresentation), Keep(gFocusColor);
+    Keep(gChoice), Keep(gActivity), Keep(gPresentation), Keep(gGameStart), Keep(gFocusColor);
     Keep(gWindowHandler), Keep(gActivateProc), Keep(gSetFocusProc), Keep(gKillFocusProc), Keep(gKeyProc);
     Keep(gCharProc), Keep(gContentProc), Keep(gUpdateProc), Keep(gAnimationProc);
     Keep(gMenusEnabled), Keep(speedFactor), Keep(gTimer), Keep(gNextAnimation), Keep(gAnimationStage);
