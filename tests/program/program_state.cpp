@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "interact/focus.h"
 #include "interact/iconbar.h"
+#include "kernel/history_notice.h"
 #include "media/congrats.h"
 #include "media/rexo.h"
 #include "picture/fontutil.h"
@@ -100,6 +101,7 @@ void KeepStartingState() { KeepModuleGlobals(); }
 void ResetProgramState() {
     ClearScript();
     w16::host::setSoundHardware(true);
+    w16::kernel::forgetHistoryNotices();
     if (theWindow) {
         ShutDown();
         CloseWhatTestsLeft();

@@ -21,6 +21,7 @@
 #include "core/trace.h"
 #include "gdi/font.h"
 #include "history.h"
+#include "kernel/history_notice.h"
 #include "kernel/new_file.h"
 #include "kernel/paths.h"
 #include "kernel/storage.h"
@@ -242,6 +243,8 @@ void readRow(sqlite3_stmt *s, GAMERECORD *g) {
 }
 
 } // namespace
+
+void w16::kernel::forgetHistoryNotices() { gNotice = Notice(); }
 
 extern "C" {
 
