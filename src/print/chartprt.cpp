@@ -21,7 +21,8 @@ static void PrintChartPage(HDC hdc, const STUDENTDATA *child, const CHARTDATA *d
     CreatePrinterFont(&font);
     HGDIOBJ oldFont = SelectObject(hdc, font);
     const int h = RefreshFontHeight(hdc);
-    const CHARTSTYLE style = {INK, INK, LINE_INK, LINE_INK, ScaleXPixels(1) > 0 ? ScaleXPixels(1) : 1};
+    // lines as wide as two screen pixels, so that the games stand out on paper
+    const CHARTSTYLE style = {INK, INK, LINE_INK, LINE_INK, ScaleXPixels(2) > 0 ? ScaleXPixels(2) : 1};
     StartPage(hdc);
     wsprintf(name, "%s %s", (LPCSTR)child->name, (LPCSTR)child->lastName);
     GetIndCString(format, HISTORY_LIST, PRINT_TITLE);

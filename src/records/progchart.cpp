@@ -49,8 +49,8 @@ static void DrawAxes(HDC hdc, LPCRECT plot, int h, const CHARTSTYLE *style) {
     SelectObject(hdc, old);
     DeleteObject(pen);
     const int gap = 3 * style->unit;
-    Text(hdc, "100%", -1, plot->left - 4 * h, plot->top - h / 2, plot->left - gap, plot->top + h, DT_RIGHT);
-    Text(hdc, "0%", -1, plot->left - 4 * h, plot->bottom - h / 2 - h / 4, plot->left - gap, plot->bottom + h, DT_RIGHT);
+    Text(hdc, "100%", -1, plot->left - 4 * h, plot->top - h / 4, plot->left - gap, plot->top + h, DT_RIGHT);
+    Text(hdc, "0%", -1, plot->left - 4 * h, plot->bottom - h, plot->left - gap, plot->bottom, DT_RIGHT);
 }
 
 static void DrawGames(HDC hdc, LPCRECT plot, int h, const GAMERECORD *games, int n, const CHARTSTYLE *style) {
@@ -73,19 +73,19 @@ static void DrawGames(HDC hdc, LPCRECT plot, int h, const GAMERECORD *games, int
     SelectObject(hdc, oldPen);
     DeleteObject(brush);
     DeleteObject(pen);
-    // the dates of the first and the last game under them
-    const int top = plot->bottom + 2 * style->unit, width = 6 * h;
-    Text(hdc, games[0].finishedText, DATE_LENGTH, points[0].x - r, top, points[0].x - r + width, top + h, DT_LEFT);
-    if (n > 1)
-        Text(hdc, games[n - 1].finishedText, DATE_LENGTH, points[n - 1].x + r - width, top, points[n - 1].x + r + 1,
-             top + h, DT_RIGHT);
+    // the dates of the first and the last game under the ends of the axis
+    const int top = plot->bottom + 2 * style->unit;
+    const int left = plot->left - 2 * h, right = plot->right + h / 2;
+    Text(hdc, games[0].finishedText, DATE_LENGTH, left, top, right, top + h, n > 1 ? DT_LEFT : DT_CENTER);
+    if (n > 1) Text(hdc, games[n - 1].finishedText, DATE_LENGTH, left, top, right, top + h, DT_RIGHT);
 }
 
 static void DrawChart(HDC hdc, LPCRECT cell, int h, int activity, const CHARTDATA *data, const CHARTSTYLE *style) {
     char text[STRING_BUFFER_SIZE];
     GetIndCString(text, ACTIVITY_LISTS + 100 * (activity / 4), activity % 4 + 1);
     Text(hdc, text, -1, cell->left, cell->top, cell->right, cell->top + h, DT_LEFT);
-    RECT plot = {cell->left + 3 * h, cell->top + h + h / 2, cell->right - h, cell->bottom - h - 3 * style->unit};
+    RECT plot = {cell->left + 3 * h, cell->top + h + 4 * style->unit, cell->right - h,
+                 cell->bottom - h - 3 * style->unit};
     DrawAxes(hdc, &plot, h, style);
     if (data->nGames[activity] > 0) DrawGames(hdc, &plot, h, data->games[activity], data->nGames[activity], style);
     else {

@@ -27,5 +27,6 @@ BOOL ReadChartData(LPCSTR first, LPCSTR last, CHARTDATA *data);
 // The percent correct of a game; 0 for one left before anything was tried.
 int PercentOf(const GAMERECORD *game);
 // The eight charts in area, two columns (Number Match, Learn the Facts) of
-// four, in the font of height h that hdc holds.
+// four, in the font of height h that hdc holds. The dates of a chart stand
+// under the ends of its axis, the first left and the last right.
 void DrawProgressCharts(HDC hdc, LPCRECT area, int h, const CHARTDATA *data, const CHARTSTYLE *style);

@@ -37,7 +37,9 @@ BOOL CHILDLISTDLGPROC(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (wParam == IDOK) {
             const int line = (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETCURSEL, 0, 0);
-            const int which = line == LB_ERR ? -1 : RecordOfLine(hDlg, line);
+            const int which = line == LB_ERR
+                                  ? -1
+                                  : (int)SendDlgItemMessage(hDlg, NAME_LIST, LB_GETITEMDATA, (WPARAM)line, 0);
             if (which < 0 || which >= sClass->nStudents) return TRUE; // nobody chosen yet
             sChild = sClass->students[which];
             EndDialog(hDlg, 1);
@@ -74,7 +76,9 @@ static void ShowCharts(HDC hdc, const STUDENTDATA *child, const CHARTDATA *data)
     wsprintf(format + lstrlen(format) + 1, format, (LPCSTR)text);
     ShowPlacard(hdc, format + lstrlen(format) + 1);
     SelectFont(hdc, sfont);
-    DrawProgressCharts(hdc, &promptArea, GetFontHeight(hdc, sfont), data, &style);
+    // the charts down to the Print plate
+    RECT area = {promptArea.left, promptArea.top, promptArea.right, problemPoint.top - 2};
+    DrawProgressCharts(hdc, &area, GetFontHeight(hdc, sfont), data, &style);
 }
 
 static void RunChartScreen(HDC *hdc, const STUDENTDATA *child, const CHARTDATA *data) {
