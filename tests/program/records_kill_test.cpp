@@ -137,21 +137,28 @@ void Apply(Model &m, const Change &c) {
     }
 }
 
-// The history's games, or -1 when it is not a whole database.
+// The number a query on the open database db answers, or -1.
+long Number(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *s = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+// The history's games, or -1 when it is not a whole database. None yet when
+// a kill came before its first game was kept: no file, or no table.
 long GamesInHistory(const std::string &path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
     sqlite3 *db = nullptr;
     long games = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *check = nullptr, *count = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM games", -1, &count, nullptr);
-        if (check && sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))) == "ok" && count &&
-            sqlite3_step(count) == SQLITE_ROW)
-            games = sqlite3_column_int64(count, 0);
-        sqlite3_finalize(check);
-        sqlite3_finalize(count);
-    }
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        Number(db, "SELECT integrity_check = 'ok' FROM pragma_integrity_check") == 1)
+        games = Number(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'games'") == 1
+                    ? Number(db, "SELECT count(*) FROM games")
+                    : 0;
     sqlite3_close(db);
     return games;
 }
