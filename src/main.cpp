@@ -109,6 +109,10 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
             std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
             return 1;
         }
+        if (result == HISTORY_NOT_READABLE) {
+            std::fprintf(stderr, "numbrook: the history of games in '%s' cannot be read\n", options.windowsDir.c_str());
+            return 1;
+        }
         if (result != SCORES_WRITTEN) {
             std::fprintf(stderr, "numbrook: cannot write '%s'\n", target->c_str());
             return 1;

@@ -55,6 +55,7 @@ BOOL EnumGameRecords(LPCSTR lpszFile, GAMERECORDPROC lpfn, LPARAM lParam);
 #define HISTORY_FINE 0
 #define HISTORY_NOT_KEPT 1    /* a change could not be written */
 #define HISTORY_MOVED_ASIDE 2 /* a broken file was moved aside and a new one begun */
+#define HISTORY_NOT_READ 3    /* the games could not be read */
 int TakeHistoryNotice(LPSTR lpszDetail, int cbDetail);
 
 #ifdef __cplusplus

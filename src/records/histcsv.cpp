@@ -96,7 +96,7 @@ int WriteHistoryFile(LPCSTR path) {
     char temp[STRING_BUFFER_SIZE + 32];
     UINT length = 0;
     HGLOBAL hText = FormatHistory(&length);
-    if (!hText) return SCORES_CANNOT_WRITE;
+    if (!hText) return HISTORY_NOT_READABLE;
     int result = WriteTextBeside(path, temp, hText, length);
     GlobalFree(hText);
     if (result != SCORES_WRITTEN) return result;

@@ -9,7 +9,8 @@
 // history cannot be read or memory runs out.
 HGLOBAL FormatHistory(UINT *length);
 // Writes the history to path through a temporary file beside it, replacing
-// what path held: SCORES_WRITTEN or SCORES_CANNOT_WRITE.
+// what path held: SCORES_WRITTEN, HISTORY_NOT_READABLE or SCORES_CANNOT_WRITE.
+#define HISTORY_NOT_READABLE 3
 int WriteHistoryFile(LPCSTR path);
 // Writes "Numbrook history.csv" into the folder of the file at beside (the
 // scores just exported); its path in whereTo (256).

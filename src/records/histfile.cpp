@@ -8,6 +8,7 @@
 #define NOT_KEPT_TEXT 2
 #define MOVED_ASIDE_TEXT 3
 #define NOTICE_TITLE 4
+#define NOT_READ_TEXT 22
 #define LEARN_THE_FACTS 2
 
 void CreateHistoryFileName(LPSTR fileName) {
@@ -52,7 +53,10 @@ BOOL TakeHistoryNoticeText(LPSTR text) {
     char detail[256], format[STRING_BUFFER_SIZE];
     const int kind = TakeHistoryNotice(detail, sizeof detail);
     if (kind == HISTORY_FINE) return FALSE;
-    GetIndCString(format, HISTORY_LIST, kind == HISTORY_MOVED_ASIDE ? MOVED_ASIDE_TEXT : NOT_KEPT_TEXT);
+    GetIndCString(format, HISTORY_LIST,
+                  kind == HISTORY_MOVED_ASIDE ? MOVED_ASIDE_TEXT
+                  : kind == HISTORY_NOT_READ  ? NOT_READ_TEXT
+                                              : NOT_KEPT_TEXT);
     wsprintf(text, format, (LPCSTR)detail);
     return TRUE;
 }

@@ -276,7 +276,7 @@ const STRINGDEF kStringTable[] = {
     {29975, "Times"},
     {29976, "Div."},
     // the history of games
-    {30100, "21"},
+    {30100, "22"},
     {30101, "\\history.db"},
     {30102, "A game could not be kept in the history of games (%s). Its score is in the students' file."},
     {30103, "The history of games was damaged. It was moved to %s and a new one begun."},
@@ -298,5 +298,6 @@ const STRINGDEF kStringTable[] = {
     {30119, "not played yet"},
     {30120, "Progress of %s, %s"},
     {30121, "The history of games could not be saved in %s."},
+    {30122, "The history of games could not be read (%s)."},
 };
 const int kStringTableCount = sizeof kStringTable / sizeof kStringTable[0];

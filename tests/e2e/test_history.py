@@ -253,3 +253,32 @@ def test_the_games_are_kept_charted_printed_and_exported():
         local = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(int(row.split("|")[6])))
         assert line[6].startswith(local), f"{line[6]} is not the local time {local}"
     assert len(table) == 1 + len(expected)
+
+
+def test_the_command_line_says_once_what_became_of_the_history():
+    """A broken history: moved aside and said on standard error, the export
+    of the new one empty; one that cannot be read: said, and exit 1."""
+    work = os.path.join(WORK, "command-line")
+    shutil.rmtree(work, ignore_errors=True)
+    windows = os.path.join(work, "windows")
+    students(windows)
+    db = os.path.join(windows, "rexodata", "history.db")
+    with open(db, "wb") as f:
+        f.write(b"not a database " * 100)
+    out = os.path.join(work, "history.csv")
+    done = subprocess.run([NUMBROOK, "--windows-dir", windows, "--export-history", out], capture_output=True, text=True)
+    aside = [name for name in os.listdir(os.path.dirname(db)) if name.startswith("history.db.broken-")]
+    assert len(aside) == 1 and re.fullmatch(r"history\.db\.broken-\d{8}-\d{6}", aside[0]), aside
+    with open(os.path.join(os.path.dirname(db), aside[0]), "rb") as f:
+        assert f.read() == b"not a database " * 100, "the broken file was changed"
+    assert done.returncode == 0 and done.stderr.count("\n") == 1 and aside[0] in done.stderr, done
+    with open(out, "rb") as f:
+        assert f.read().count(b"\r\n") == 1, "games in a new history"
+
+    if os.path.exists(db):
+        os.remove(db)
+    os.mkdir(db)  # a folder where the history should be
+    done = subprocess.run([NUMBROOK, "--windows-dir", windows, "--export-history", out], capture_output=True, text=True)
+    lines = done.stderr.splitlines()
+    assert done.returncode == 1 and len(lines) == 2, done
+    assert "could not be read" in lines[0] and "cannot be read" in lines[1], lines

@@ -53,7 +53,7 @@ const char kColumns[] =
 struct Notice {
     int pending = HISTORY_FINE;
     std::string detail;
-    bool told[3] = {};
+    bool told[4] = {};
 } gNotice;
 
 // Files checked whole in this run; a check reads every page, so once is enough.
@@ -205,20 +205,21 @@ template <typename Work> bool withHistory(const char *what, LPCSTR file, bool cr
         Database db;
         int code = db.open(path, create);
         if (code == SQLITE_OK) code = work(db);
-        if (code == SQLITE_OK) return !create || w16::kernel::persistChanges();
+        if (code == SQLITE_OK && (!create || w16::kernel::persistChanges())) return true;
         if (broken(code) && attempt == 0) {
             std::string aside = moveAside(path);
             if (!aside.empty()) {
                 gChecked.erase(path);
                 w16::trace::line("history-moved-aside " + aside);
                 note(HISTORY_MOVED_ASIDE, aside);
-                if (!create) return true; // the new history holds nothing yet
+                w16::kernel::persistChanges(); // the browser's storage keeps the move
+                if (!create) return true;      // the new history holds nothing yet
                 continue;
             }
         }
-        std::string reason = db.error();
+        std::string reason = code == SQLITE_OK ? "the storage did not keep it" : db.error();
         w16::trace::line(std::string("history-failed ") + what + ": " + reason);
-        note(HISTORY_NOT_KEPT, reason);
+        note(create ? HISTORY_NOT_KEPT : HISTORY_NOT_READ, reason);
         return false;
     }
 }
