@@ -27,6 +27,7 @@
 #include "records/histcsv.h"
 #include "records/histfile.h"
 #include "records/namelist.h"
+#include "records/progchart.h"
 #include "resources/menuids.h"
 #include "shell/globals.h"
 
@@ -372,6 +373,24 @@ TEST_F(HistoryTest, TheHistoryFileHoldsEveryGameOldestFirst) {
     gmtime_r(&finished, &t);
     strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M:%S", &t);
     EXPECT_EQ(m[1].str().substr(0, 19), expected);
+}
+
+TEST_F(HistoryTest, AChartHoldsTheChildsLastTwentyGamesOfEachActivityOldestFirst) {
+    WriteStudents({{"Ann", "Lee"}, {"Ann", "Leeds"}});
+    for (int k = 0; k < 25; ++k) PlayGame(0, 2, 2, 1, k % 10, 9, 1000);
+    PlayGame(0, 1, 4, 0, 0, 0, 1000); // left before a problem was tried
+    PlayGame(1, 2, 2, 1, 9, 9, 1000);
+    static CHARTDATA data;
+    ASSERT_TRUE(ReadChartData("Ann", "Lee", &data));
+    const int expected[CHART_ACTIVITIES] = {0, 0, 0, 1, 0, CHART_GAMES, 0, 0};
+    for (int a = 0; a < CHART_ACTIVITIES; ++a) EXPECT_EQ(data.nGames[a], expected[a]) << "activity " << a + 1;
+    for (int i = 0; i < CHART_GAMES; ++i) {
+        EXPECT_EQ(data.games[5][i].correct, (i + 5) % 10) << "game " << i << ": the last twenty, oldest first";
+        EXPECT_EQ(PercentOf(&data.games[5][i]), (i + 5) % 10 * 100 / 9);
+    }
+    EXPECT_EQ(PercentOf(&data.games[3][0]), 0);
+    ASSERT_TRUE(ReadChartData("Nobody", "", &data));
+    for (int a = 0; a < CHART_ACTIVITIES; ++a) EXPECT_EQ(data.nGames[a], 0);
 }
 
 TEST_F(HistoryTest, AnExportRunningWhileAChildPlaysNeverMakesAWriteFail) {
