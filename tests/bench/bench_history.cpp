@@ -1,6 +1,7 @@
 // The history of games: one game appended as a game ends (processor and
 // wall time, with its sync to this machine's disk), against the same row
-// written with synchronous=NORMAL; the charts of a child with 1,000 games
+// written with synchronous=NORMAL, and a game's whole end with and without
+// it; the charts of a child with 1,000 games
 // read and drawn; 100,000 games written out as CSV.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include "records/histcsv.h"
 #include "records/histfile.h"
 #include "records/progchart.h"
+#include "records/studfile.h"
 #include "shell/globals.h"
 
 namespace {
@@ -68,6 +70,23 @@ void BM_AppendGame(benchmark::State &state) {
 }
 BENCHMARK(BM_AppendGame)->Unit(benchmark::kMillisecond);
 
+// A game's end as a whole: the score stored in the students' file, then the
+// game kept; and the students' file alone, as a game's end was before.
+void BM_ScoreStoredWithItsGame(benchmark::State &state) {
+    for (auto _ : state) UpdateStudentScore(0, 2, 1, 5, 9);
+}
+BENCHMARK(BM_ScoreStoredWithItsGame)->Unit(benchmark::kMillisecond);
+
+void BM_ScoreStoredAlone(benchmark::State &state) {
+    STUDENTDATA record;
+    for (auto _ : state) {
+        ReadStudentRecord(0, &record);
+        record.results[8] = 5;
+        if (!WriteStudentRecords(0, &record, 1)) state.SkipWithError("not stored");
+    }
+}
+BENCHMARK(BM_ScoreStoredAlone)->Unit(benchmark::kMillisecond);
+
 // The same open, insert and close in WAL mode with synchronous=NORMAL: what
 // the sync of each game costs.
 void BM_AppendGameWithoutSync(benchmark::State &state) {
@@ -113,6 +132,11 @@ int main(int argc, char **argv) {
     gScratch = BenchScratch("numbrook-bench-history");
     std::filesystem::remove_all(gScratch);
     std::filesystem::create_directories(gScratch + "/rexodata");
+    STUDENTDATA student{};
+    std::snprintf(student.name, sizeof student.name, "Score");
+    std::FILE *students = std::fopen((gScratch + "/rexodata/nbk.dat").c_str(), "wb");
+    std::fwrite(&student, sizeof student, 1, students);
+    std::fclose(students);
     if (!StartPrintBench(gScratch)) return 1;
     Fill("Chart", 1000);
     Fill("Export", 100000 - 1000 - 2);
