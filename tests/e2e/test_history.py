@@ -56,11 +56,11 @@ def dialog_lines(trace, dialog):
     return lines
 
 
-def choose_in_list(p, dialog, name):
-    """Double-clicks the list line that reads name, where the trace says it is drawn."""
+def choose_in_list(p, dialog, name, how="dblclick"):
+    """Double-clicks (or clicks) the list line that reads name, where the trace says it is drawn."""
     p.wait(1)
     rect = dialog_lines(p.trace(), dialog)[name.encode("cp1252").decode("utf-8", "surrogateescape")]
-    p.send(f"dblclick {(rect[0] + rect[2]) // 2} {(rect[1] + rect[3]) // 2}")
+    p.send(f"{how} {(rect[0] + rect[2]) // 2} {(rect[1] + rect[3]) // 2}")
 
 
 def play(pl, activity, right):
@@ -253,6 +253,22 @@ def test_the_games_are_kept_charted_printed_and_exported():
         local = time.strftime("%Y-%m-%dT%H:%M:%S", time.localtime(int(row.split("|")[6])))
         assert line[6].startswith(local), f"{line[6]} is not the local time {local}"
     assert len(table) == 1 + len(expected)
+
+    # Delete Name in the name list takes Ann's games with her record, and only hers
+    with game.Program(NUMBROOK, DATA, work, "delete", windows_dir=windows) as d:
+        d.wait(2500)
+        choose_in_list(d, "NAME_DLOG", "Ann Lee", "click")
+        d.wait(1)
+        d.press_in_dialog("NAME_DLOG", 103)  # Delete Name
+        d.wait(1)
+        d.press_in_dialog("DELETENAME_DLOG", 1)  # OK
+        d.wait(1)
+        d.key("ESCAPE")  # on as the guest
+        d.wait(1000)
+        d.close()
+    left = subprocess.run(["sqlite3", db, "SELECT first_name, count(*) FROM games GROUP BY 1"],
+                          capture_output=True, text=True, check=True).stdout
+    assert left == "Zoë|6\n", left
 
 
 def test_the_command_line_says_once_what_became_of_the_history():
