@@ -1,8 +1,7 @@
 #include "print/chartprt.h"
 
-#include <time.h>
-
 #include "media/strlist.h"
+#include "print/classprt.h"
 #include "print/wksheet.h"
 #include "records/histfile.h"
 
@@ -15,8 +14,7 @@ static void PrintChartPage(HDC hdc, const STUDENTDATA *child, const CHARTDATA *d
     char date[32], name[2 * HISTORY_NAME_SIZE], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE];
     HFONT font;
     RECT page;
-    const time_t now = time(NULL);
-    strftime(date, sizeof date, "%Y-%m-%d", localtime(&now));
+    FormatPrintDate(date);
     GetPageRect(hdc, &page);
     CreatePrinterFont(&font);
     HGDIOBJ oldFont = SelectObject(hdc, font);

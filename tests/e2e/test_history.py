@@ -203,11 +203,12 @@ def test_the_games_are_kept_charted_printed_and_exported():
     assert len(sizes) == 1 and sizes[0][0] > sizes[0][1], f"not one landscape page: {sizes}"
     subprocess.run(["pdftoppm", "-r", "60", "-png", pdf, os.path.join(work, "printed-chart")], check=True)
     text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    # printed on the seeded headless clock's date; the games keep the real time they ended
+    assert "Progress of Zoë Park, 2000-01-03" in text, text[:200]
     today = time.strftime("%Y-%m-%d")
-    assert f"Progress of Zoë Park, {today}" in text, text[:200]
     for activity in (1, 2):
         assert re.search(rf"^{ACTIVITY_NAMES[activity]}", text, re.M), f"no chart of {ACTIVITY_NAMES[activity]}"
-    assert text.count(today) >= 1 + 2 * 2, "the dates of the first and the last game of each chart"
+    assert text.count(today) >= 2 * 2, "the dates of the first and the last game of each chart"
 
     # the database, read with the sqlite3 command line
     db = os.path.join(windows, "rexodata", "history.db")
