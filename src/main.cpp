@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "host/startup.h"
 #include "print/classprt.h"
 #include "records/scorecsv.h"
+#include "records/studfile.h"
 #include "resources/resources.h"
 #include "shell/nbk.h"
 
@@ -93,15 +95,34 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
         std::fprintf(stderr, "numbrook: %s\n", error.c_str());
         return 1;
     }
+    w16::removeStaleFiles(options.windowsDir);
+    char students[PATH_BUFFER_SIZE];
+    CreateDataFileName(students);
     for (const std::string *target : {&scores, &report}) {
         if (target->empty()) continue;
+        const std::string studentsNew = std::string(students) + ".new";
+        if (w16::sameFile(*target, students) || w16::sameFile(*target, studentsNew) ||
+            w16::sameFile(*target, w16::instanceLockPath(options.windowsDir))) {
+            std::fprintf(stderr, "numbrook: '%s' is the students' file; choose another name\n", target->c_str());
+            return 1;
+        }
+        w16::takePathAsGiven(*target);
         int result = target == &scores ? WriteScoresFile(target->c_str()) : PrintClassReportTo(target->c_str());
-        if (result == SCORES_NO_STUDENTS) {
+        char reason[256];
+        const DWORD why = GetLastError();
+        FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, why, 0, reason, sizeof reason, nullptr);
+        if (result == SCORES_NO_STUDENTS && why == ENOENT) {
             std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
             return 1;
         }
+        if (result == SCORES_NO_STUDENTS) {
+            std::string shown = students; // the program's own separators as the user's
+            std::replace(shown.begin() + static_cast<long>(options.windowsDir.size()), shown.end(), '\\', '/');
+            std::fprintf(stderr, "numbrook: cannot read the students' file '%s': %s\n", shown.c_str(), reason);
+            return 1;
+        }
         if (result != SCORES_WRITTEN) {
-            std::fprintf(stderr, "numbrook: cannot write '%s'\n", target->c_str());
+            std::fprintf(stderr, "numbrook: cannot write '%s': %s\n", target->c_str(), reason);
             return 1;
         }
     }
@@ -176,6 +197,18 @@ int main(int argc, char **argv) {
     for (std::string *path :
          {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir, &scoresFile, &reportFile})
         *path = absolute(*path);
+    for (const std::string *folder : {&options.windowsDir, &options.printDir})
+        if (folder->size() > MAX_DIRECTORY) {
+            std::fprintf(stderr, "numbrook: the folder '%s' is too long: at most %d characters\n", folder->c_str(),
+                         MAX_DIRECTORY);
+            return 1;
+        }
+    for (const std::string *target : {&scoresFile, &reportFile})
+        if (target->size() >= PATH_BUFFER_SIZE) {
+            std::fprintf(stderr, "numbrook: the path '%s' is too long: at most %d characters\n", target->c_str(),
+                         PATH_BUFFER_SIZE - 1);
+            return 1;
+        }
     if (!scoresFile.empty() || !reportFile.empty()) return runExports(options, scoresFile, reportFile);
     if (!w16::makeFolders(options.windowsDir)) {
         std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
@@ -187,6 +220,7 @@ int main(int argc, char **argv) {
                      std::strerror(errno));
         return 1;
     }
+    w16::removeStaleFiles(options.windowsDir);
     std::string error;
     w16::InstanceLock lock = w16::takeInstanceLock(options.windowsDir, error);
     if (lock == w16::InstanceLock::Failed) {

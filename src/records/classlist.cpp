@@ -5,7 +5,7 @@
 #define CLASS_BYTES ((UINT)MAX_LISTED_NAMES * STUDENT_RECORD_SIZE)
 
 BOOL ReadClassList(CLASSLIST *list) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     HFILE hf;
     UINT got;
     list->nStudents = 0;

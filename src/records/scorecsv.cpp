@@ -18,15 +18,19 @@
 #define SCORES_NUMBERED_NAME 14
 
 // Room for one row: two names of 31 characters, each up to 3 bytes in UTF-8
-// and doubled by quoting, and sixteen numbers.
+// and doubled by quoting, with an apostrophe, and sixteen numbers.
 #define ROW_ROOM 512
 
-// Appends a field, in quotes when it holds a comma, a quote or a line break.
-static void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
+// A cell a spreadsheet would take for a formula begins with one of these; it
+// is written after an apostrophe, which shows it as the text it is.
+static const char kFormulaStarts[] = "=+-@\t\r";
+
+void AddCsvField(LPSTR *out, LPCSTR utf8, BOOL first) {
     LPSTR p = *out;
     const BOOL quoted = strpbrk(utf8, ",\"\r\n") != NULL;
     if (!first) *p++ = ',';
     if (quoted) *p++ = '"';
+    if (utf8[0] && strchr(kFormulaStarts, utf8[0])) *p++ = '\'';
     for (LPCSTR s = utf8; *s; ++s) {
         if (*s == '"') *p++ = '"';
         *p++ = *s;
@@ -38,13 +42,13 @@ static void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
 static void AddAnsiField(LPSTR *out, LPCSTR ansi) {
     char utf8[3 * sizeof(((STUDENTDATA *)0)->name)];
     AnsiToUtf8(ansi, utf8, sizeof utf8);
-    AddField(out, utf8, FALSE);
+    AddCsvField(out, utf8, FALSE);
 }
 
 static void AddNumber(LPSTR *out, int n) {
     char text[16];
     wsprintf(text, "%d", n);
-    AddField(out, text, FALSE);
+    AddCsvField(out, text, FALSE);
 }
 
 static void EndRow(LPSTR *out) {
@@ -55,9 +59,9 @@ static void EndRow(LPSTR *out) {
 static void AddHeader(LPSTR *out) {
     char text[STRING_BUFFER_SIZE], activity[STRING_BUFFER_SIZE], column[STRING_BUFFER_SIZE];
     GetIndCString(text, TEACHER_LIST, FIRST_NAME_COLUMN);
-    AddField(out, text, TRUE);
+    AddCsvField(out, text, TRUE);
     GetIndCString(text, TEACHER_LIST, LAST_NAME_COLUMN);
-    AddField(out, text, FALSE);
+    AddCsvField(out, text, FALSE);
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < 4; ++j) {
             GetIndCString(activity, ACTIVITY_LISTS + 100 * k, j + 1);
@@ -79,7 +83,7 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
         const STUDENTDATA *s = &list->students[i];
         char utf8[3 * sizeof s->name];
         AnsiToUtf8(s->name, utf8, sizeof utf8);
-        AddField(&out, utf8, TRUE);
+        AddCsvField(&out, utf8, TRUE);
         AddAnsiField(&out, s->lastName);
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 4; ++j) {
@@ -93,57 +97,53 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
     return hText;
 }
 
-// The scores of the students' file in a new file beside `near`, whose name
-// goes to temp.
-static int WriteTemporary(LPCSTR near, LPSTR temp) {
+// The scores of the students' file in a new file that is to become path, or
+// HFILE_ERROR with the reason in *result.
+static HFILE WriteNewScores(LPCSTR path, int *result) {
     HGLOBAL hList = GlobalAlloc(GHND, sizeof(CLASSLIST));
     CLASSLIST *list = hList ? (CLASSLIST *)GlobalLock(hList) : NULL;
     HGLOBAL hText = 0;
     UINT length = 0;
-    int result = SCORES_CANNOT_WRITE;
-    if (!list) return result;
-    if (!ReadClassList(list)) result = SCORES_NO_STUDENTS;
+    *result = SCORES_CANNOT_WRITE;
+    if (!list) return HFILE_ERROR;
+    if (!ReadClassList(list)) *result = SCORES_NO_STUDENTS;
     else hText = FormatScores(list, &length);
     GlobalUnlock(hList);
     GlobalFree(hList);
-    if (!hText) return result;
-    wsprintf(temp, "%s.%lu.tmp", near, (unsigned long)GetTickCount());
-    HFILE hf = _lcreat(temp, 0);
-    if (hf != HFILE_ERROR) {
-        BOOL written = _lwrite(hf, GlobalLock(hText), length) == length;
-        GlobalUnlock(hText);
-        if (_lclose(hf) == 0 && written) result = SCORES_WRITTEN;
-        else OpenFile(temp, NULL, OF_DELETE);
+    if (!hText) return HFILE_ERROR;
+    HFILE hf = CreateNewFile(path);
+    if (hf != HFILE_ERROR && _lwrite(hf, GlobalLock(hText), length) != length) {
+        _lclose(hf);
+        hf = HFILE_ERROR;
     }
+    GlobalUnlock(hText);
     GlobalFree(hText);
-    return result;
+    if (hf != HFILE_ERROR) *result = SCORES_WRITTEN;
+    return hf;
 }
 
 int WriteScoresFile(LPCSTR path) {
-    char temp[STRING_BUFFER_SIZE + 32];
-    int result = WriteTemporary(path, temp);
-    if (result != SCORES_WRITTEN) return result;
-    if (MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) return SCORES_WRITTEN;
-    OpenFile(temp, NULL, OF_DELETE);
-    return SCORES_CANNOT_WRITE;
+    int result;
+    HFILE hf = WriteNewScores(path, &result);
+    if (hf == HFILE_ERROR) return result;
+    return KeepNewFile(hf, path, MOVEFILE_REPLACE_EXISTING) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 int ExportScores(LPSTR whereTo) {
-    char folder[STRING_BUFFER_SIZE], name[STRING_BUFFER_SIZE], temp[2 * STRING_BUFFER_SIZE];
-    OFSTRUCT of;
-    whereTo[0] = '\0';
+    char folder[PATH_BUFFER_SIZE], name[STRING_BUFFER_SIZE];
+    int result;
     const UINT length = GetPrintDirectory(folder, sizeof folder);
-    if (length == 0 || length >= 160) return SCORES_CANNOT_WRITE; // room left for the numbered names
+    if (length == 0 || length > MAX_DIRECTORY) {
+        lstrcpy(whereTo, folder);
+        return SCORES_CANNOT_WRITE;
+    }
     GetIndCString(name, TEACHER_LIST, SCORES_FILE_NAME);
     wsprintf(whereTo, "%s/%s", folder, name);
-    int result = WriteTemporary(whereTo, temp);
-    if (result != SCORES_WRITTEN) return result;
+    HFILE hf = WriteNewScores(whereTo, &result);
+    if (hf == HFILE_ERROR) return result;
     // the first free name; a name taken meanwhile is passed over, never replaced
-    for (long n = 2; !MoveFileEx(temp, whereTo, 0); ++n) {
-        if (OpenFile(whereTo, &of, OF_EXIST) == HFILE_ERROR) {
-            OpenFile(temp, NULL, OF_DELETE);
-            return SCORES_CANNOT_WRITE;
-        }
+    for (long n = 2; !KeepNewFile(hf, whereTo, 0); ++n) {
+        if (GetLastError() != ERROR_NAME_TAKEN) return SCORES_CANNOT_WRITE;
         GetIndCString(name, TEACHER_LIST, SCORES_NUMBERED_NAME);
         wsprintf(whereTo, "%s/", folder);
         wsprintf(whereTo + lstrlen(whereTo), name, n);
@@ -152,13 +152,16 @@ int ExportScores(LPSTR whereTo) {
 }
 
 void DoExportScores(HWND hWnd) {
-    char where[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char where[PATH_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[PATH_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char reason[STRING_BUFFER_SIZE];
     const int result = ExportScores(where);
     GetIndCString(format, TEACHER_LIST,
                   result == SCORES_WRITTEN       ? SAVED_TEXT
                   : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
                                                  : NOT_SAVED_TEXT);
-    wsprintf(text, format, where);
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, NULL, GetLastError(), 0, reason, sizeof reason, NULL))
+        reason[0] = '\0';
+    wsprintf(text, format, where, reason);
     GetIndCString(title, TEACHER_LIST, EXPORT_TITLE);
     MessageBox(hWnd, text, title, (result == SCORES_WRITTEN ? MB_ICONINFORMATION : MB_ICONEXCLAMATION) | MB_OK);
 }

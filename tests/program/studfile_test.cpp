@@ -65,12 +65,14 @@ TEST_F(StudentFileTest, TheFileLiesInRexodataOfTheWindowsDirectory) {
         {"/home/kim/numbrook", "/home/kim/numbrook\\rexodata\\nbk.dat"},
         {"/", "\\rexodata\\nbk.dat"}, // a root: one separator between
         {"/srv/data/", "/srv/data\\rexodata\\nbk.dat"},
-        {"/" + std::string(200, 'x'), ""}, // no room left for the file's name: no file at all
+        {"/" + std::string(200, 'x'), "/" + std::string(200, 'x') + "\\rexodata\\nbk.dat"},
+        {"/" + std::string(MAX_DIRECTORY - 1, 'x'), "/" + std::string(MAX_DIRECTORY - 1, 'x') + "\\rexodata\\nbk.dat"},
+        {"/" + std::string(MAX_DIRECTORY, 'x'), ""}, // no room left for the file's name: no file at all
         {"", ""},
     };
     for (const Case &c : cases) {
         w16::options().windowsDir = c.windowsDir;
-        char fileName[256];
+        char fileName[PATH_BUFFER_SIZE];
         memset(fileName, '#', sizeof fileName);
         CreateDataFileName(fileName);
         EXPECT_STREQ(fileName, c.fileName.c_str()) << c.windowsDir;
