@@ -13,6 +13,7 @@
 #include "host/instance_lock.h"
 #include "host/startup.h"
 #include "print/classprt.h"
+#include "records/classlist.h"
 #include "records/scorecsv.h"
 #include "records/studfile.h"
 #include "resources/resources.h"
@@ -125,6 +126,11 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
             std::fprintf(stderr, "numbrook: cannot write '%s': %s\n", target->c_str(), reason);
             return 1;
         }
+        if (gClassListCut)
+            std::fprintf(
+                stderr,
+                "numbrook: the students' file holds more students than an export takes; '%s' has the first %d\n",
+                target->c_str(), MAX_LISTED_NAMES);
     }
     return 0;
 }

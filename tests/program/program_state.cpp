@@ -16,6 +16,7 @@
 #include "platform_test_support.h"
 #include "print/wksheet.h"
 #include "program_test.h"
+#include "records/classlist.h"
 #include "records/namelist.h"
 #include "records/studfile.h"
 #include "shell/globals.h"
@@ -70,7 +71,7 @@ void KeepModuleGlobals() {
     Keep(pdlg), Keep(ghpdc), Keep(gScreenXDPI), Keep(gScreenYDPI), Keep(gPrinterXDPI), Keep(gPrinterYDPI);
     Keep(fontHeight), Keep(nProblems), Keep(columnWidth), Keep(number1), Keep(number2), Keep(number3);
     // records
-    Keep(hData), Keep(nNames), Keep(gToldNoFileHere), Keep(gStudent);
+    Keep(hData), Keep(nNames), Keep(gToldNoFileHere), Keep(gStudent), Keep(gClassListCut);
 }
 
 void RestoreModuleGlobals() {

@@ -76,6 +76,7 @@ bool NewFile::open(const std::string &folder, std::string &error) {
     std::string name;
     int fd = createTemporary(folder, name);
     if (fd < 0) {
+        setLastError(errno);
         error = std::strerror(errno);
         return false;
     }
@@ -111,6 +112,7 @@ bool NewFile::finish(std::string &error) {
     if (std::fclose(file_) != 0 && !failed) failed = errno;
     file_ = nullptr;
     if (!failed) return true;
+    setLastError(failed);
     error = std::strerror(failed);
     discard();
     return false;
@@ -145,6 +147,7 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
         }
         if (errno != EEXIST) break;
     }
+    setLastError(errno);
     error = std::strerror(errno);
     path.clear();
     discard();
@@ -154,6 +157,7 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
 bool NewFile::keepAs(const std::string &path, std::string &error) {
     if (!finish(error)) return false;
     if (::rename(temp_.c_str(), path.c_str()) != 0) {
+        setLastError(errno);
         error = std::strerror(errno);
         discard();
         return false;
