@@ -372,6 +372,11 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL KillTimer(HWND hwnd, UINT idTimer);
 DWORD GetTickCount(void);
 DWORD GetCurrentTime(void);
+/* The time (as GetTickCount) since when the window's client rectangle has
+ * stood on the screen as it is now: when its last change was shown, or just
+ * after the current time while one waits to be. Input of an earlier time
+ * (MSG.time) was made before it could be seen. */
+DWORD GetRectShownTime(HWND hwnd, LPCRECT lprc);
 
 /* ---------------------------------------------------------------- painting */
 
