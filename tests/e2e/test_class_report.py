@@ -323,16 +323,10 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
         assert f.read() == before, "the students' file changed"
 
 
-@pytest.mark.parametrize("length", [160, 400, 767])
-def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_screen(length):
-    """The print folder's path as long as the command line allows, from
-    wherever the tests run: the file is written there and the message names
-    it whole, broken onto more lines within the screen."""
-    printed = os.path.join(WORK, f"long-print-{length}")
-    shutil.rmtree(printed, ignore_errors=True)
-    while len(printed) < length:
-        printed = os.path.join(printed, "p" * min(100, length - len(printed) - 1))
-    p, _, _ = run_class(f"long-print-{length}", THREE, print_dir=printed)
+def export_from_the_menu(name, printed):
+    """Export Scores once from the main menu, with the print folder printed;
+    the message box seen whole on the screen, its texts from the trace."""
+    p, _, _ = run_class(name, THREE, print_dir=printed)
     with p:
         p.start_as_guest()
         p.move(NEUTRAL)
@@ -343,7 +337,19 @@ def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_scr
         p.key("RETURN")
         p.close()
     assert p.status == 0
-    saved = [line.split('"')[3] for line in trace_of(p) if " messagebox " in line]
+    return [line.split('"')[3] for line in trace_of(p) if " messagebox " in line]
+
+
+@pytest.mark.parametrize("length", [160, 400, 767])
+def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_screen(length):
+    """The print folder's path as long as the command line allows, from
+    wherever the tests run: the file is written there and the message names
+    it whole, broken onto more lines within the screen."""
+    printed = os.path.join(WORK, f"long-print-{length}")
+    shutil.rmtree(printed, ignore_errors=True)
+    while len(printed) < length:
+        printed = os.path.join(printed, "p" * min(100, length - len(printed) - 1))
+    saved = export_from_the_menu(f"long-print-{length}", printed)
     assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv."], saved
     assert os.listdir(printed) == ["Numbrook scores.csv"]
 
@@ -360,17 +366,7 @@ def test_export_scores_that_cannot_write_says_where_and_why(where):
     else:  # the print folder's name is a file's
         printed = os.path.join(base, "a-file")
         shown = os.path.join(printed, "Numbrook scores.csv")
-    p, _, _ = run_class("cannot-export-" + where, THREE, print_dir=printed)
-    with p:
-        p.start_as_guest()
-        p.move(NEUTRAL)
-        p.until(lambda s: len(s.plates()) == 6, "the main menu")
-        choose_teacher_item(p, EXPORT_SCORES)
-        p.wait(1)
-        p.key("RETURN")
-        p.close()
-    assert p.status == 0
-    saved = [line.split('"')[3] for line in trace_of(p) if " messagebox " in line]
+    saved = export_from_the_menu("cannot-export-" + where, printed)
     assert saved == [f"The scores could not be saved in {shown} (not a directory)."], saved
 
 
