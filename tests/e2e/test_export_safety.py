@@ -17,6 +17,8 @@ import time
 import pytest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game  # noqa: E402
+import number_match as nm  # noqa: E402
 from test_class_exports import digest, record, run  # noqa: E402
 
 WORK = os.environ.get("NUMBROOK_WORK", "/tmp/numbrook-export-safety")
@@ -178,6 +180,21 @@ def test_cells_a_spreadsheet_would_run_are_written_as_text(work):
     assert [r[:2] for r in rows(target)[1:]] == [
         ["'=1+2", "'+SUM(A1)"], ['\'=HYPERLINK("http://x.example/a"', "'-x"], ["'@cmd", "'\tTab"],
         ["'\rCR", "a=b"], ["Ann", "O'Neil"]]
+
+
+def test_a_formula_typed_in_the_name_dialog_is_exported_as_text(work):
+    """The names as a teacher types them in the dialog; the export shows
+    them in a spreadsheet as typed, never runs them."""
+    first, last = "=1+2", '=HYPERLINK("http://x.example/a"'
+    windows = os.path.join(work, "windows")
+    with game.Program(os.environ["NUMBROOK"], os.environ["NUMBROOK_DATA"], work, "typed", windows_dir=windows) as p:
+        nm.start_as_new_student(p, first, last)
+        p.until(lambda s: len(s.plates()) == 6, "the main menu")
+        p.close()
+    assert p.status == 0
+    target = os.path.join(work, "scores.csv")
+    assert run(windows, "--export-scores", target).returncode == 0
+    assert [r[:2] for r in rows(target)[1:]] == [["'" + first, "'" + last]]
 
 
 def run_with_umask(mask, args):
