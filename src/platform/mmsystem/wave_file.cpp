@@ -63,7 +63,7 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
     const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     const size_t frames = dataSize / frameBytes;
     const uint64_t step = static_cast<uint64_t>(rate);
-    const uint64_t decoded = frames * kHostRate / step;
+    const uint64_t decoded = uint64_t(frames) * kHostRate / step; // 64 bits also where size_t has 32
     if (decoded > kMaxDecodedBytes / sizeof(int16_t)) return false;
     samples.assign(static_cast<size_t>(decoded), 0);
     if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
