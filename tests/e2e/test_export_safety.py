@@ -24,6 +24,9 @@ from test_class_exports import digest, record, run  # noqa: E402
 WORK = os.environ.get("NUMBROOK_WORK", "/tmp/numbrook-export-safety")
 OPTIONS = {"csv": "--export-scores", "pdf": "--class-report"}
 CLASS = [("Ann", "Lee", [(1, 2)] * 8), ("Bo", "Kim", [(3, 4)] * 8)]
+# The desktop keeps a lock file beside the students' file; the node build
+# (run by the web tests with NUMBROOK_LOCK_FILE=0) takes no lock.
+LOCK = ["numbrook.lock"] if os.environ.get("NUMBROOK_LOCK_FILE", "1") == "1" else []
 
 
 @pytest.fixture
@@ -74,6 +77,22 @@ def test_a_long_target_is_written_whole(work, ext, length):
     assert listing(folder) == [os.path.basename(target)]
     if ext == "csv":
         assert [r[:2] for r in rows(target)[1:]] == [["Ann", "Lee"], ["Bo", "Kim"]]
+
+
+@pytest.mark.parametrize("ext", list(OPTIONS))
+@pytest.mark.parametrize("length, why", [(250, None), (255, None), (256, "file name too long")])
+def test_a_long_file_name_is_written_or_refused_and_leaves_nothing(work, ext, length, why):
+    windows, _ = windows_with(work)
+    out = os.path.join(work, "out")
+    os.makedirs(out)
+    target = os.path.join(out, "n" * (length - 4) + "." + ext)
+    done = run(windows, OPTIONS[ext], target)
+    if why:
+        assert done.returncode == 1 and done.stderr == f"numbrook: cannot write '{target}': {why}\n"
+        assert listing(out) == []
+    else:
+        assert done.returncode == 0, done.stderr
+        assert listing(out) == [os.path.basename(target)]
 
 
 @pytest.mark.parametrize("ext", list(OPTIONS))
@@ -218,7 +237,7 @@ def test_every_file_made_takes_the_umask(work, mask):
                                     "--data-dir", os.environ["NUMBROOK_DATA"]])
     assert started.returncode == 0, started.stderr
     made.update({fresh: 0o777, os.path.join(fresh, "rexodata"): 0o777,
-                 os.path.join(fresh, "rexodata", "nbk.dat"): 0o666, os.path.join(fresh, "numbrook.lock"): 0o666})
+                 os.path.join(fresh, "rexodata", "nbk.dat"): 0o666, **{os.path.join(fresh, n): 0o666 for n in LOCK}})
     modes = {p: oct(os.stat(p).st_mode & 0o777) for p in made}
     assert modes == {p: oct(m & ~mask) for p, m in made.items()}
 
@@ -315,5 +334,5 @@ def test_backslashes_in_the_users_paths_are_part_of_the_names(work):
     done = subprocess.run([os.environ["NUMBROOK"], "--headless", "--script", script, "--windows-dir", windows,
                            "--data-dir", os.environ["NUMBROOK_DATA"]], capture_output=True, text=True, timeout=60)
     assert done.returncode == 0, done.stderr
-    assert listing(windows) == ["numbrook.lock", "rexodata"] and listing(work) == ["a\\b", "c\\d.csv", "c\\d.pdf",
+    assert listing(windows) == LOCK + ["rexodata"] and listing(work) == ["a\\b", "c\\d.csv", "c\\d.pdf",
                                                                                   "script.txt"]

@@ -52,9 +52,11 @@ std::string folderOf(const std::string &path) {
 // Opens a file that exists, without waiting on a pipe or a device: anything
 // but a regular file is refused (a folder EISDIR, anything else ENXIO).
 int openRegular(const std::string &path, int flags) {
+    struct stat st;
+    // asked first where O_NONBLOCK may not reach the system (node's file calls)
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return failWith(S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return failWith(errno);
-    struct stat st;
     bool stated = ::fstat(fd, &st) == 0;
     if (!stated || !S_ISREG(st.st_mode)) {
         int err = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
@@ -317,8 +319,12 @@ DWORD GetLastError(void) { return gLastError; }
 
 DWORD FormatMessage(DWORD dwFlags, const void *, DWORD dwMessageId, DWORD, LPSTR lpBuffer, DWORD nSize, void *) {
     if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || !lpBuffer || nSize == 0) return 0;
-    std::string text = dwMessageId == ENXIO ? "it is not a regular file" : std::strerror(static_cast<int>(dwMessageId));
-    if (!text.empty() && dwMessageId != ENXIO) text[0] = static_cast<char>(std::tolower(text[0]));
+    // the same words from every C library for the reasons a file call meets most
+    static const std::map<DWORD, const char *> kReasons = {
+        {ENXIO, "it is not a regular file"}, {ENAMETOOLONG, "file name too long"}, {ENOSPC, "no space left on device"}};
+    auto known = kReasons.find(dwMessageId);
+    std::string text = known != kReasons.end() ? known->second : std::strerror(static_cast<int>(dwMessageId));
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(text[0]));
     size_t n = std::min<size_t>(text.size(), nSize - 1);
     std::memcpy(lpBuffer, text.data(), n);
     lpBuffer[n] = '\0';

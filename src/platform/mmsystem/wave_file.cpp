@@ -16,9 +16,10 @@ uint16_t le16(const unsigned char *p) { return uint16_t(p[0] | (p[1] << 8)); }
 // The whole file in one read (more only if the system hands it over in parts);
 // a pipe or a device is refused without waiting on it.
 bool readAll(const std::string &path, std::vector<unsigned char> &bytes) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false; // where O_NONBLOCK does not reach
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
