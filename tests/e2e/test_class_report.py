@@ -345,7 +345,7 @@ def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_scr
     """The print folder's path as long as the command line allows, from
     wherever the tests run: the file is written there and the message names
     it whole, broken onto more lines within the screen."""
-    printed = os.path.join(WORK, f"long-print-{length}")
+    printed = os.path.join(WORK, f"print-folder-{length}")  # beside the run's own folder
     shutil.rmtree(printed, ignore_errors=True)
     while len(printed) < length:
         printed = os.path.join(printed, "p" * min(100, length - len(printed) - 1))
