@@ -220,6 +220,16 @@ def run_with_umask(mask, args):
     return subprocess.run(args, capture_output=True, text=True, timeout=60, preexec_fn=lambda: os.umask(mask))
 
 
+def start_once(work, windows, mask=0o022):
+    """The program started headless on windows, on as the guest, then closed."""
+    script = os.path.join(work, "script.txt")
+    with open(script, "w") as f:
+        f.write("wait 2500\nkey ESCAPE\nclose\n")
+    done = run_with_umask(mask, [os.environ["NUMBROOK"], "--headless", "--script", script, "--windows-dir", windows,
+                                 "--data-dir", os.environ["NUMBROOK_DATA"]])
+    assert done.returncode == 0, done.stderr
+
+
 @pytest.mark.parametrize("mask", [0o077, 0o022, 0o002])
 def test_every_file_made_takes_the_umask(work, mask):
     """The exports, and a first start's folders, students' file and lock."""
@@ -230,12 +240,7 @@ def test_every_file_made_takes_the_umask(work, mask):
         assert run_with_umask(mask, [os.environ["NUMBROOK"], "--windows-dir", windows, option, target]).returncode == 0
         made[target] = 0o666
     fresh = os.path.join(work, "fresh")
-    script = os.path.join(work, "script.txt")
-    with open(script, "w") as f:
-        f.write("wait 2500\nkey ESCAPE\nclose\n")
-    started = run_with_umask(mask, [os.environ["NUMBROOK"], "--headless", "--script", script, "--windows-dir", fresh,
-                                    "--data-dir", os.environ["NUMBROOK_DATA"]])
-    assert started.returncode == 0, started.stderr
+    start_once(work, fresh, mask)
     made.update({fresh: 0o777, os.path.join(fresh, "rexodata"): 0o777,
                  os.path.join(fresh, "rexodata", "nbk.dat"): 0o666, **{os.path.join(fresh, n): 0o666 for n in LOCK}})
     modes = {p: oct(os.stat(p).st_mode & 0o777) for p in made}
@@ -318,6 +323,14 @@ def test_the_leftovers_of_killed_runs_go_and_nothing_else(work):
     assert run(windows, "--export-scores", os.path.join(out, "s.csv")).returncode == 0
     assert [p for p in stale if os.path.lexists(p)] == []
     assert [p for p in kept if not os.path.lexists(p)] == []
+    # and at a start of the program
+    for name in stale[:3]:
+        with open(name, "w") as f:
+            f.write("x")
+        age(name, 120)
+    start_once(work, windows)
+    assert [p for p in stale if os.path.lexists(p)] == []
+    assert [p for p in kept if not os.path.lexists(p)] == []
 
 
 def test_backslashes_in_the_users_paths_are_part_of_the_names(work):
@@ -328,11 +341,6 @@ def test_backslashes_in_the_users_paths_are_part_of_the_names(work):
         done = run(windows, option, target)
         assert done.returncode == 0, done.stderr
     assert listing(work) == ["a\\b", "c\\d.csv", "c\\d.pdf"]
-    script = os.path.join(work, "script.txt")
-    with open(script, "w") as f:
-        f.write("wait 2500\nkey ESCAPE\nclose\n")
-    done = subprocess.run([os.environ["NUMBROOK"], "--headless", "--script", script, "--windows-dir", windows,
-                           "--data-dir", os.environ["NUMBROOK_DATA"]], capture_output=True, text=True, timeout=60)
-    assert done.returncode == 0, done.stderr
+    start_once(work, windows)
     assert listing(windows) == LOCK + ["rexodata"] and listing(work) == ["a\\b", "c\\d.csv", "c\\d.pdf",
                                                                                   "script.txt"]
