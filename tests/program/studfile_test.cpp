@@ -213,6 +213,28 @@ TEST_F(StudentFileTest, AChangeKeepsTheFilesModeAndTheLinkToIt) {
     EXPECT_EQ(ReadFile(), expected);
 }
 
+// The copy a change is written to is a new file of a name of its own: a link
+// planted at the name an older copy had is never followed, and what the
+// folder held is left as it was.
+TEST_F(StudentFileTest, AChangeNeverWritesThroughALinkPlantedBesideTheFile) {
+    const Bytes before = Pattern(2);
+    WriteFile(before);
+    const std::string victim = dir + "/victim.txt", planted = path() + ".new";
+    std::ofstream(victim) << "victim";
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    UpdateStudentScore(0, 1, 2, 3, 4);
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "victim");
+    struct stat st {};
+    EXPECT_EQ(::lstat(planted.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the planted link is left alone";
+    Bytes expected = before;
+    expected[64 + 2] = 3;
+    expected[64 + 3] = 4;
+    EXPECT_EQ(ReadFile(), expected);
+}
+
 TEST_F(StudentFileTest, ARecordCutShortIsNeverWrittenBack) {
     Bytes before = Pattern(2);
     before.resize(STUDENT_RECORD_SIZE + 100);
