@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 #include "host/startup.h"
 #include "print/classprt.h"
 #include "records/classimport.h"
+#include "records/classlist.h"
 #include "records/histcsv.h"
 #include "records/histfile.h"
 #include "records/scorecsv.h"
+#include "records/studfile.h"
 #include "resources/resources.h"
 #include "shell/nbk.h"
 
@@ -106,14 +109,28 @@ bool startQuietly(const w16::StartOptions &options) {
 int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report,
                const std::string &history) {
     if (!startQuietly(options)) return 1;
-    char notice[512];
+    w16::removeStaleFiles(options.windowsDir);
+    char students[PATH_BUFFER_SIZE], games[PATH_BUFFER_SIZE], notice[2 * PATH_BUFFER_SIZE];
+    CreateDataFileName(students);
+    CreateHistoryFileName(games);
     for (const std::string *target : {&scores, &report, &history}) {
         if (target->empty()) continue;
+        const std::string studentsNew = std::string(students) + ".new";
+        if (w16::sameFile(*target, students) || w16::sameFile(*target, studentsNew) ||
+            (games[0] && w16::sameFile(*target, games)) ||
+            w16::sameFile(*target, w16::instanceLockPath(options.windowsDir))) {
+            std::fprintf(stderr, "numbrook: '%s' is the students' file; choose another name\n", target->c_str());
+            return 1;
+        }
+        w16::takePathAsGiven(*target);
         int result = target == &scores   ? WriteScoresFile(target->c_str())
                      : target == &report ? PrintClassReportTo(target->c_str())
                                          : WriteHistoryFile(target->c_str());
+        char reason[256];
+        const DWORD why = GetLastError();
+        FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, why, 0, reason, sizeof reason, nullptr);
         if (TakeHistoryNoticeText(notice)) std::fprintf(stderr, "numbrook: %s\n", notice);
-        if (result == SCORES_NO_STUDENTS) {
+        if (result == SCORES_NO_STUDENTS && why == ENOENT) {
             std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
             return 1;
         }
@@ -121,10 +138,21 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
             std::fprintf(stderr, "numbrook: the history of games in '%s' cannot be read\n", options.windowsDir.c_str());
             return 1;
         }
-        if (result != SCORES_WRITTEN) {
-            std::fprintf(stderr, "numbrook: cannot write '%s'\n", target->c_str());
+        if (result == SCORES_NO_STUDENTS) {
+            std::string shown = students; // the program's own separators as the user's
+            std::replace(shown.begin() + static_cast<long>(options.windowsDir.size()), shown.end(), '\\', '/');
+            std::fprintf(stderr, "numbrook: cannot read the students' file '%s': %s\n", shown.c_str(), reason);
             return 1;
         }
+        if (result != SCORES_WRITTEN) {
+            std::fprintf(stderr, "numbrook: cannot write '%s': %s\n", target->c_str(), reason);
+            return 1;
+        }
+        if (gClassListCut)
+            std::fprintf(
+                stderr,
+                "numbrook: the students' file holds more students than an export takes; '%s' has the first %d\n",
+                target->c_str(), MAX_LISTED_NAMES);
     }
     return 0;
 }
@@ -145,6 +173,7 @@ int runImport(const w16::StartOptions &options, const std::string &classList) {
         return 1;
     }
     if (!startQuietly(options)) return 1;
+    w16::takePathAsGiven(classList);
     char text[IMPORT_TEXT_SIZE];
     int result = ImportClassList(classList.c_str(), text);
     bool said = result == IMPORT_ADDED || result == IMPORT_NOTHING;
@@ -225,6 +254,18 @@ int main(int argc, char **argv) {
     for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir,
                               &scoresFile, &reportFile, &historyFile, &classList})
         *path = absolute(*path);
+    for (const std::string *folder : {&options.windowsDir, &options.printDir})
+        if (folder->size() > MAX_DIRECTORY) {
+            std::fprintf(stderr, "numbrook: the folder '%s' is too long: at most %d characters\n", folder->c_str(),
+                         MAX_DIRECTORY);
+            return 1;
+        }
+    for (const std::string *target : {&scoresFile, &reportFile, &historyFile, &classList})
+        if (target->size() >= PATH_BUFFER_SIZE) {
+            std::fprintf(stderr, "numbrook: the path '%s' is too long: at most %d characters\n", target->c_str(),
+                         PATH_BUFFER_SIZE - 1);
+            return 1;
+        }
     if (!classList.empty()) return runImport(options, classList);
     if (!scoresFile.empty() || !reportFile.empty() || !historyFile.empty())
         return runExports(options, scoresFile, reportFile, historyFile);
@@ -238,6 +279,7 @@ int main(int argc, char **argv) {
                      std::strerror(errno));
         return 1;
     }
+    w16::removeStaleFiles(options.windowsDir);
     std::string error;
     w16::InstanceLock lock = w16::takeInstanceLock(options.windowsDir, error);
     if (lock == w16::InstanceLock::Failed) {

@@ -145,12 +145,13 @@ void StartIdleAnimation(void) {
 }
 
 // Keeps the page for repaints and waits with the device context released.
-// A click or key made while a prompt, a count or a card turn ran was made
-// before these choices were offered: it is no answer.
+// A click or key made before these choices stood on the screen (the cards
+// dealt after a prompt, the icons after a praise) is no answer; one made on
+// cards seen while the prompt was spoken is, once it has been said.
 static void WaitWithPage(HWND hWnd, HDC *hdc) {
     DisplayToOffScreen(*hdc);
     StashDCData(hWnd, hdc);
-    DropQueuedInput();
+    DropInputBefore(FocusShownTime());
     WaitForContinue();
 }
 

@@ -34,6 +34,17 @@ int FindFocusRect(POINT where) {
     return 0;
 }
 
+DWORD FocusShownTime(void) {
+    DWORD since = 0;
+    for (int k = 1; k <= nFocus && k <= MAX_FOCUS; ++k) {
+        RECT r;
+        GetEntryRect(k, &r);
+        const DWORD shown = IsRectEmpty(&r) ? 0 : GetRectShownTime(theWindow, &r);
+        if ((LONG)(shown - since) > 0) since = shown;
+    }
+    return since;
+}
+
 // Thickness and signed inflation of an entry; a thin frame is never inflated.
 static void EntryStyle(WORD entry, int *thickness, int *inflation) {
     const int v = entry >> 8;

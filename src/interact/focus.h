@@ -15,6 +15,8 @@ WORD HiliteWidth(int x);
 WORD HiliteInflate(int x);
 
 int FindFocusRect(POINT where);
+// Since when every entry of the focus list has stood on the screen as it is.
+DWORD FocusShownTime(void);
 void FocusHighlight(HWND hWnd, int turnOn);
 void CheckFocus(HWND hWnd, LPPOINT where);
 

@@ -63,10 +63,15 @@ void WaitForClick(void) {
     gKeyProc = NULL;
 }
 
-void DropQueuedInput(void) {
+static void DropRangeBefore(UINT first, UINT last, DWORD time) {
     MSG msg;
-    while (PeekMessage(&msg, NULL, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    }
-    while (PeekMessage(&msg, NULL, WM_KEYDOWN, WM_CHAR, PM_REMOVE)) {
-    }
+    while (PeekMessage(&msg, NULL, first, last, PM_NOREMOVE) && (LONG)(msg.time - time) < 0)
+        PeekMessage(&msg, NULL, first, last, PM_REMOVE);
 }
+
+void DropInputBefore(DWORD time) {
+    DropRangeBefore(WM_MOUSEFIRST, WM_MOUSELAST, time);
+    DropRangeBefore(WM_KEYDOWN, WM_CHAR, time);
+}
+
+void DropQueuedInput(void) { DropInputBefore(GetTickCount() + 1); } // none is made later than now

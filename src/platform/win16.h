@@ -373,6 +373,11 @@ UINT SetTimer(HWND hwnd, UINT idTimer, UINT uTimeout, TIMERPROC tmprc);
 BOOL KillTimer(HWND hwnd, UINT idTimer);
 DWORD GetTickCount(void);
 DWORD GetCurrentTime(void);
+/* The time (as GetTickCount) since when the window's client rectangle has
+ * stood on the screen as it is now: when its last change was shown, or just
+ * after the current time while one waits to be. Input of an earlier time
+ * (MSG.time) was made before it could be seen. */
+DWORD GetRectShownTime(HWND hwnd, LPCRECT lprc);
 
 /* the date and time of day */
 typedef struct tagSYSTEMTIME {
@@ -702,9 +707,14 @@ HFILE _lclose(HFILE hf);
 HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT lpOpenBuff, UINT fuMode);
 /* The C library's directory creation, over the same path mapping: 0 when made. */
 int _mkdir(LPCSTR lpszPath);
+/* Room for a path with its NUL, and the longest folder GetWindowsDirectory and
+ * GetPrintDirectory give (a longer one is refused at start): room is left
+ * for the names of the files in it. */
+#define PATH_BUFFER_SIZE 1024
+#define MAX_DIRECTORY 767
 UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath);
-/* The folder the PDF file writes to, made when missing: its length, or 0 when
- * it cannot be made. */
+/* The folder the PDF file writes to, made when missing, in lpszPath: its
+ * length, or 0 when it cannot be made (GetLastError says why). */
 UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath);
 /* Gives the user a file the program wrote there: on a web page a download of
  * its name (TRUE); on the desktop it stays where it is (FALSE). */
@@ -716,6 +726,21 @@ void AskBeforeLeaving(BOOL fAsk);
  * name is taken, and never replaces a file made meanwhile. */
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+/* A file that appears whole or not at all: CreateNewFile makes it empty under
+ * a unique temporary name in the folder of lpszPath (the file it is to become);
+ * KeepNewFile puts it there once every write reached the disk. Without
+ * MOVEFILE_REPLACE_EXISTING a name that is taken fails (GetLastError
+ * ERROR_NAME_TAKEN) and the file stays open for another name; any other
+ * failure removes it. _lclose of a file never kept removes it. */
+HFILE CreateNewFile(LPCSTR lpszPath);
+BOOL KeepNewFile(HFILE hf, LPCSTR lpszPath, DWORD dwFlags);
+/* Why the last file call failed: the host's error number (ERROR_NAME_TAKEN a
+ * name taken), and its words in lower case from FormatMessage. */
+#define ERROR_NAME_TAKEN 17 /* the host's EEXIST */
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+DWORD GetLastError(void);
+DWORD FormatMessage(DWORD dwFlags, const void *lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                    DWORD nSize, void *Arguments);
 /* Windows-1252 text as UTF-8 into lpszDest (cbDest bytes with its NUL; a
  * character that does not fit is left out whole): the bytes written. */
 int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);

@@ -89,7 +89,7 @@ static HGLOBAL ReadWhole(LPCSTR path, DWORD limit, DWORD *length) {
 
 // The backup of the class in a new block; 0 with the reason in *result.
 static HGLOBAL MakeBackup(DWORD *length, int *result) {
-    char path[256];
+    char path[PATH_BUFFER_SIZE];
     MEMBER members[MEMBERS];
     int n = 0;
     DWORD total = HEAD_SIZE + 4;
@@ -127,39 +127,27 @@ static HGLOBAL MakeBackup(DWORD *length, int *result) {
     return hBackup;
 }
 
-// The class's backup in a new file beside `near`, whose name goes to temp.
-static int WriteTemporary(LPCSTR near, LPSTR temp) {
+int WriteBackupFile(LPCSTR path) {
     DWORD length = 0;
     int result;
     HGLOBAL hBackup = MakeBackup(&length, &result);
     if (!hBackup) return result;
-    wsprintf(temp, "%s.%lu.tmp", near, (unsigned long)GetTickCount());
-    HFILE hf = _lcreat(temp, 0);
-    if (hf != HFILE_ERROR) {
-        BOOL written = _lwrite(hf, GlobalLock(hBackup), (UINT)length) == (UINT)length;
-        GlobalUnlock(hBackup);
-        if (_lclose(hf) == 0 && written) result = BACKUP_DONE;
-        else OpenFile(temp, NULL, OF_DELETE);
-    }
+    const BOOL written = ReplaceFileWith(path, hBackup, (UINT)length);
     GlobalFree(hBackup);
-    return result;
-}
-
-int WriteBackupFile(LPCSTR path) {
-    char temp[STRING_BUFFER_SIZE + 32];
-    int result = WriteTemporary(path, temp);
-    if (result != BACKUP_DONE) return result;
-    if (MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) return BACKUP_DONE;
-    OpenFile(temp, NULL, OF_DELETE);
-    return BACKUP_CANNOT_WRITE;
+    return written ? BACKUP_DONE : BACKUP_CANNOT_WRITE;
 }
 
 int BackUpStudents(LPSTR whereTo) {
-    char temp[2 * STRING_BUFFER_SIZE];
+    DWORD length = 0;
+    int result;
     if (!PrintFolderName(DOWNLOAD_LIST, BACKUP_FILE_NAME, whereTo)) return BACKUP_CANNOT_WRITE;
-    int result = WriteTemporary(whereTo, temp);
-    if (result != BACKUP_DONE) return result;
-    return PlaceInPrintFolder(temp, DOWNLOAD_LIST, BACKUP_NUMBERED_NAME, whereTo) ? BACKUP_DONE : BACKUP_CANNOT_WRITE;
+    HGLOBAL hBackup = MakeBackup(&length, &result);
+    if (!hBackup) return result;
+    HFILE hf = WriteNewFile(whereTo, hBackup, (UINT)length);
+    GlobalFree(hBackup);
+    if (hf == HFILE_ERROR || !KeepInPrintFolder(hf, DOWNLOAD_LIST, BACKUP_NUMBERED_NAME, whereTo))
+        return BACKUP_CANNOT_WRITE;
+    return BACKUP_DONE;
 }
 
 // The students listed in a students' file of n bytes: those before the
@@ -245,7 +233,7 @@ static void ChooseAgainByName(void) {
 }
 
 int RestoreBackupFile(LPCSTR path) {
-    char target[256];
+    char target[PATH_BUFFER_SIZE];
     HGLOBAL hBackup;
     MEMBER members[MEMBERS];
     if (ReadBackup(path, &hBackup, members) < 0) return BACKUP_NOT_ONE;
@@ -264,7 +252,7 @@ int RestoreBackupFile(LPCSTR path) {
 }
 
 static void Say(HWND hWnd, int title, int item, LPCSTR detail, UINT icon) {
-    char format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE], caption[STRING_BUFFER_SIZE];
+    char format[STRING_BUFFER_SIZE], text[2 * PATH_BUFFER_SIZE], caption[STRING_BUFFER_SIZE];
     GetIndCString(format, DOWNLOAD_LIST, item);
     wsprintf(text, format, detail);
     GetIndCString(caption, DOWNLOAD_LIST, title);
@@ -272,7 +260,7 @@ static void Say(HWND hWnd, int title, int item, LPCSTR detail, UINT icon) {
 }
 
 void DoBackUpStudents(HWND hWnd) {
-    char where[STRING_BUFFER_SIZE];
+    char where[PATH_BUFFER_SIZE];
     const int result = BackUpStudents(where);
     if (result == BACKUP_DONE && OfferUserFile(where))
         Say(hWnd, BACK_UP_TITLE, BACKUP_DOWNLOADED_TEXT, FileNameOf(where), MB_ICONINFORMATION);
@@ -286,7 +274,7 @@ void DoBackUpStudents(HWND hWnd) {
 
 // The students the class's file lists now.
 static int ListedNow(void) {
-    char path[256];
+    char path[PATH_BUFFER_SIZE];
     DWORD n = 0;
     MemberPath(0, path);
     HGLOBAL h = path[0] ? ReadWhole(path, MEMBER_ROOM, &n) : 0;
@@ -298,7 +286,7 @@ static int ListedNow(void) {
 }
 
 void DoRestoreStudents(HWND hWnd) {
-    char file[256] = "", folder[STRING_BUFFER_SIZE], filter[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char file[PATH_BUFFER_SIZE] = "", folder[PATH_BUFFER_SIZE], filter[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
     char question[2 * STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE];
     // the types' list: label, pattern, label, pattern, and an empty string
     LPSTR f = filter;

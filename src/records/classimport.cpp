@@ -298,7 +298,7 @@ static void Report(const IMPORT *im, LPSTR text) {
 
 // The students' file's class, the file made first where it is missing.
 static BOOL ReadStudents(CLASSLIST *list) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     OFSTRUCT of;
     CreateDataFileName(fileName);
     if (!fileName[0]) return FALSE;
@@ -350,7 +350,7 @@ int ImportClassList(LPCSTR path, LPSTR text) {
 }
 
 void DoImportClassList(HWND hWnd) {
-    char folder[256], file[256] = "", text[IMPORT_TEXT_SIZE], shown[IMPORT_TEXT_SIZE];
+    char folder[PATH_BUFFER_SIZE], file[PATH_BUFFER_SIZE] = "", text[IMPORT_TEXT_SIZE], shown[IMPORT_TEXT_SIZE];
     OPENFILENAME ofn;
     int result;
     memset(&ofn, 0, sizeof ofn);

@@ -4,15 +4,21 @@
 
 #define CLASS_BYTES ((UINT)MAX_LISTED_NAMES * STUDENT_RECORD_SIZE)
 
+BOOL gClassListCut;
+
 BOOL ReadClassList(CLASSLIST *list) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     HFILE hf;
     UINT got;
+    STUDENTDATA next;
     list->nStudents = 0;
+    gClassListCut = FALSE;
     CreateDataFileName(fileName);
     hf = fileName[0] ? _lopen(fileName, READ) : HFILE_ERROR;
     if (hf == HFILE_ERROR) return FALSE;
     got = _lread(hf, list->students, CLASS_BYTES);
+    // a named record after those the list has room for
+    const BOOL more = got == CLASS_BYTES && _lread(hf, &next, sizeof next) == sizeof next && next.name[0];
     _lclose(hf);
     if (got == (UINT)-1) return FALSE;
     // the list ends at the first blank name or the end of the file
@@ -21,6 +27,7 @@ BOOL ReadClassList(CLASSLIST *list) {
         s->name[sizeof s->name - 1] = '\0';
         s->lastName[sizeof s->lastName - 1] = '\0';
     }
+    gClassListCut = more && list->nStudents == MAX_LISTED_NAMES;
     return TRUE;
 }
 

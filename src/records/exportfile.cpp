@@ -4,28 +4,38 @@
 
 #include "media/strlist.h"
 
-// Room left in the 256 of whereTo for the numbered names.
-#define FOLDER_ROOM 160
-
 BOOL PrintFolderName(int list, int nameItem, LPSTR whereTo) {
-    char folder[STRING_BUFFER_SIZE], name[STRING_BUFFER_SIZE];
-    whereTo[0] = '\0';
+    char folder[PATH_BUFFER_SIZE] = "", name[STRING_BUFFER_SIZE];
     const UINT length = GetPrintDirectory(folder, sizeof folder);
-    if (length == 0 || length >= FOLDER_ROOM) return FALSE;
+    if (length == 0 || length > MAX_DIRECTORY) {
+        lstrcpy(whereTo, folder);
+        return FALSE;
+    }
     GetIndCString(name, list, nameItem);
-    wsprintf(whereTo, "%s/%s", folder, name);
+    wsprintf(whereTo, "%s/%s", (LPCSTR)folder, (LPCSTR)name);
     return TRUE;
 }
 
-BOOL PlaceInPrintFolder(LPCSTR temp, int list, int numberedItem, LPSTR whereTo) {
+HFILE WriteNewFile(LPCSTR path, HGLOBAL hText, UINT length) {
+    HFILE hf = CreateNewFile(path);
+    if (hf == HFILE_ERROR) return hf;
+    const BOOL written = _lwrite(hf, GlobalLock(hText), length) == length;
+    GlobalUnlock(hText);
+    if (written) return hf;
+    _lclose(hf); // a new file never kept is removed
+    return HFILE_ERROR;
+}
+
+BOOL ReplaceFileWith(LPCSTR path, HGLOBAL hText, UINT length) {
+    HFILE hf = WriteNewFile(path, hText, length);
+    return hf != HFILE_ERROR && KeepNewFile(hf, path, MOVEFILE_REPLACE_EXISTING);
+}
+
+BOOL KeepInPrintFolder(HFILE hf, int list, int numberedItem, LPSTR whereTo) {
     char name[STRING_BUFFER_SIZE];
-    OFSTRUCT of;
     const int folderLength = (int)(FileNameOf(whereTo) - whereTo);
-    for (long n = 2; !MoveFileEx(temp, whereTo, 0); ++n) {
-        if (OpenFile(whereTo, &of, OF_EXIST) == HFILE_ERROR) {
-            OpenFile(temp, NULL, OF_DELETE);
-            return FALSE;
-        }
+    for (long n = 2; !KeepNewFile(hf, whereTo, 0); ++n) {
+        if (GetLastError() != ERROR_NAME_TAKEN) return FALSE;
         GetIndCString(name, list, numberedItem);
         wsprintf(whereTo + folderLength, name, n);
     }

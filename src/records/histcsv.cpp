@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "media/strlist.h"
+#include "records/exportfile.h"
 #include "records/histfile.h"
 
 #define TEACHER_LIST 29950
@@ -41,7 +42,7 @@ static BOOL AddGame(const GAMERECORD *game, LPARAM lParam) {
     if (!MakeRoom(t)) return FALSE;
     LPSTR start = (LPSTR)GlobalLock(t->hText) + t->used, out = start;
     AnsiToUtf8(game->firstName, text, sizeof text);
-    AddField(&out, text, TRUE);
+    AddCsvField(&out, text, TRUE);
     AddAnsiField(&out, game->lastName);
     text[0] = '\0';
     if (game->activity >= 1 && game->activity <= 8)
@@ -52,7 +53,7 @@ static BOOL AddGame(const GAMERECORD *game, LPARAM lParam) {
     AddAnsiField(&out, text);
     AddNumber(&out, game->correct);
     AddNumber(&out, game->tried);
-    AddField(&out, game->finishedText, FALSE);
+    AddCsvField(&out, game->finishedText, FALSE);
     AddNumber(&out, (int)game->seconds);
     EndRow(&out);
     t->used += (DWORD)(out - start);
@@ -66,7 +67,7 @@ static void AddHeader(HISTORYTEXT *t) {
     lstrcpy(out, BYTE_ORDER_MARK);
     out += lstrlen(BYTE_ORDER_MARK);
     GetIndCString(text, TEACHER_LIST, FIRST_NAME_COLUMN);
-    AddField(&out, text, TRUE);
+    AddCsvField(&out, text, TRUE);
     GetIndCString(text, TEACHER_LIST, LAST_NAME_COLUMN);
     AddAnsiField(&out, text);
     for (int column = FIRST_COLUMN; column <= LAST_COLUMN; ++column) {
@@ -79,7 +80,7 @@ static void AddHeader(HISTORYTEXT *t) {
 }
 
 HGLOBAL FormatHistory(UINT *length) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     HISTORYTEXT t = {GlobalAlloc(GHND, 64 * ROW_ROOM), 64 * ROW_ROOM, 0};
     if (!t.hText) return 0;
     AddHeader(&t);
@@ -93,16 +94,12 @@ HGLOBAL FormatHistory(UINT *length) {
 }
 
 int WriteHistoryFile(LPCSTR path) {
-    char temp[STRING_BUFFER_SIZE + 32];
     UINT length = 0;
     HGLOBAL hText = FormatHistory(&length);
     if (!hText) return HISTORY_NOT_READABLE;
-    int result = WriteTextBeside(path, temp, hText, length);
+    const BOOL written = ReplaceFileWith(path, hText, length);
     GlobalFree(hText);
-    if (result != SCORES_WRITTEN) return result;
-    if (MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) return SCORES_WRITTEN;
-    OpenFile(temp, NULL, OF_DELETE);
-    return SCORES_CANNOT_WRITE;
+    return written ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 int ExportHistoryBeside(LPCSTR beside, LPSTR whereTo) {
@@ -110,7 +107,7 @@ int ExportHistoryBeside(LPCSTR beside, LPSTR whereTo) {
     LPCSTR slash = strrchr(beside, '/');
     GetIndCString(name, HISTORY_LIST, HISTORY_CSV_NAME);
     const int folder = slash ? (int)(slash - beside) : 0;
-    if (!slash || folder + 1 + lstrlen(name) >= STRING_BUFFER_SIZE) return SCORES_CANNOT_WRITE;
+    if (!slash || folder + 1 + lstrlen(name) >= PATH_BUFFER_SIZE) return SCORES_CANNOT_WRITE;
     lstrcpyn(whereTo, beside, folder + 1);
     wsprintf(whereTo + folder, "/%s", (LPCSTR)name);
     return WriteHistoryFile(whereTo);

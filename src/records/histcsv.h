@@ -13,5 +13,5 @@ HGLOBAL FormatHistory(UINT *length);
 #define HISTORY_NOT_READABLE 3
 int WriteHistoryFile(LPCSTR path);
 // Writes "Numbrook history.csv" into the folder of the file at beside (the
-// scores just exported); its path in whereTo (256).
+// scores just exported); its path in whereTo (PATH_BUFFER_SIZE).
 int ExportHistoryBeside(LPCSTR beside, LPSTR whereTo);

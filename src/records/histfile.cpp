@@ -26,7 +26,7 @@ void CreateHistoryFileName(LPSTR fileName) {
 }
 
 void KeepGame(const STUDENTDATA *student, int module, int submodule, int correct, int tried) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     GAMERECORD game;
     if (module < 1 || module > 2) return; // the classroom's two modules only
     memset(&game, 0, sizeof game);
@@ -42,7 +42,7 @@ void KeepGame(const STUDENTDATA *student, int module, int submodule, int correct
 }
 
 void StrikeFromHistory(const STUDENTDATA *student) {
-    char fileName[256], first[HISTORY_NAME_SIZE], last[HISTORY_NAME_SIZE];
+    char fileName[PATH_BUFFER_SIZE], first[HISTORY_NAME_SIZE], last[HISTORY_NAME_SIZE];
     lstrcpyn(first, student->name, sizeof first);
     lstrcpyn(last, student->lastName, sizeof last);
     CreateHistoryFileName(fileName);
@@ -50,7 +50,7 @@ void StrikeFromHistory(const STUDENTDATA *student) {
 }
 
 BOOL TakeHistoryNoticeText(LPSTR text) {
-    char detail[256], format[STRING_BUFFER_SIZE];
+    char detail[PATH_BUFFER_SIZE], format[STRING_BUFFER_SIZE];
     const int kind = TakeHistoryNotice(detail, sizeof detail);
     if (kind == HISTORY_FINE) return FALSE;
     GetIndCString(format, HISTORY_LIST,

@@ -9,7 +9,7 @@
 #define HISTORY_FILE_NAME 1
 #define HISTORY_NOT_SAVED_TEXT 21
 
-// The full path of the history; fileName holds 256 characters. Empty when
+// The full path of the history; fileName holds PATH_BUFFER_SIZE. Empty when
 // the Windows directory leaves no room for it.
 void CreateHistoryFileName(LPSTR fileName);
 // One game of activity `submodule` (1 to 4) of classroom module `module` (1
@@ -20,7 +20,8 @@ void KeepGame(const STUDENTDATA *student, int module, int submodule, int correct
 // Every game of the student of these names removed from the history.
 void StrikeFromHistory(const STUDENTDATA *student);
 // The text of what went wrong with the history since it was last told, each
-// kind once a run; FALSE when there is nothing to tell. text holds 512.
+// kind once a run; FALSE when there is nothing to tell. text holds
+// 2 * PATH_BUFFER_SIZE.
 BOOL TakeHistoryNoticeText(LPSTR text);
 // The same in a message box over hWnd, before a Teacher command.
 void TellHistoryNotice(HWND hWnd);

@@ -31,6 +31,7 @@ static const char kNeedLastName[] =
     "left out.";
 static const char kNoFileHere[] =
     "The list of names cannot be kept in this folder: its path is too long. Names cannot be added or deleted.";
+static const char kCannotRead[] = "The list of names cannot be read from %s (%s). Names cannot be added or deleted.";
 static const char kListFull[] = "The list is full. Please delete a name first.";
 static const char kNotSaved[] = "%s %s could not be saved.";
 static const char kNotDeleted[] = "%s's records could not be deleted.";
@@ -88,7 +89,7 @@ static void ChooseNobody(void) {
 
 // A first start: the folder and an empty file. A file that appears meanwhile is left alone.
 void CreateEmptyFile(LPCSTR fileName) {
-    char folder[256];
+    char folder[PATH_BUFFER_SIZE];
     LPSTR cut;
     OFSTRUCT of;
     HFILE hf;
@@ -127,8 +128,27 @@ static void FreezeList(HWND hDlg) {
     EnableWindow(GetDlgItem(hDlg, DELETE_NAME), FALSE);
 }
 
+// The file is there but cannot be read: said once, with the reason, and the
+// list runs for a guest only.
+static void FreezeUnread(HWND hDlg, LPCSTR fileName) {
+    char reason[128], shown[PATH_BUFFER_SIZE], text[PATH_BUFFER_SIZE];
+    const DWORD why = GetLastError();
+    FreezeList(hDlg);
+    if (gToldNoFileHere) return;
+    gToldNoFileHere = TRUE;
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, NULL, why, 0, reason, sizeof reason, NULL)) reason[0] = '\0';
+    // the program's own separators, after the folder, as the user writes them
+    UINT folder = GetWindowsDirectory(NULL, 0);
+    lstrcpy(shown, fileName);
+    if (folder > 0 && shown[folder - 1] == '\\') --folder; // a root lost its separator
+    for (LPSTR p = shown + folder; *p; ++p)
+        if (*p == '\\') *p = '/';
+    wsprintf(text, kCannotRead, shown, reason);
+    Say(text);
+}
+
 void CreateNameList(HWND hDlg) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     OFSTRUCT of;
     HFILE hf;
     LONG length;
@@ -147,13 +167,13 @@ void CreateNameList(HWND hDlg) {
     hf = OpenFile(fileName, &of, OF_READ);
     if (hf == HFILE_ERROR) {
         if (of.nErrCode == 2) CreateEmptyFile(fileName); // it does not exist
-        else FreezeList(hDlg);
+        else FreezeUnread(hDlg, fileName);
         return;
     }
     length = ReadWholeFile(hf);
     _lclose(hf);
     if (length < 0) {
-        FreezeList(hDlg);
+        FreezeUnread(hDlg, fileName);
         return;
     }
     count = (int)(length / STUDENT_RECORD_SIZE);

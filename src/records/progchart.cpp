@@ -10,7 +10,7 @@
 #define DATE_LENGTH 10 // YYYY-MM-DD of an ISO 8601 time
 
 BOOL ReadChartData(LPCSTR first, LPCSTR last, CHARTDATA *data) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     memset(data, 0, sizeof *data);
     CreateHistoryFileName(fileName);
     if (!fileName[0]) return FALSE;

@@ -22,14 +22,19 @@
 #define SCORES_NUMBERED_NAME 14
 
 // Room for one row: two names of 31 characters, each up to 3 bytes in UTF-8
-// and doubled by quoting, and sixteen numbers.
+// and doubled by quoting, with an apostrophe, and sixteen numbers.
 #define ROW_ROOM 512
 
-void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
+// A cell a spreadsheet would take for a formula begins with one of these; it
+// is written after an apostrophe, which shows it as the text it is.
+static const char kFormulaStarts[] = "=+-@\t\r";
+
+void AddCsvField(LPSTR *out, LPCSTR utf8, BOOL first) {
     LPSTR p = *out;
     const BOOL quoted = strpbrk(utf8, ",\"\r\n") != NULL;
     if (!first) *p++ = ',';
     if (quoted) *p++ = '"';
+    if (utf8[0] && strchr(kFormulaStarts, utf8[0])) *p++ = '\'';
     for (LPCSTR s = utf8; *s; ++s) {
         if (*s == '"') *p++ = '"';
         *p++ = *s;
@@ -41,13 +46,13 @@ void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
 void AddAnsiField(LPSTR *out, LPCSTR ansi) {
     char utf8[3 * sizeof(((STUDENTDATA *)0)->name)];
     AnsiToUtf8(ansi, utf8, sizeof utf8);
-    AddField(out, utf8, FALSE);
+    AddCsvField(out, utf8, FALSE);
 }
 
 void AddNumber(LPSTR *out, int n) {
     char text[16];
     wsprintf(text, "%d", n);
-    AddField(out, text, FALSE);
+    AddCsvField(out, text, FALSE);
 }
 
 void EndRow(LPSTR *out) {
@@ -58,9 +63,9 @@ void EndRow(LPSTR *out) {
 static void AddHeader(LPSTR *out) {
     char text[STRING_BUFFER_SIZE], activity[STRING_BUFFER_SIZE], column[STRING_BUFFER_SIZE];
     GetIndCString(text, TEACHER_LIST, FIRST_NAME_COLUMN);
-    AddField(out, text, TRUE);
+    AddCsvField(out, text, TRUE);
     GetIndCString(text, TEACHER_LIST, LAST_NAME_COLUMN);
-    AddField(out, text, FALSE);
+    AddCsvField(out, text, FALSE);
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j < 4; ++j) {
             GetIndCString(activity, ACTIVITY_LISTS + 100 * k, j + 1);
@@ -85,7 +90,7 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
         const STUDENTDATA *s = &list->students[i];
         char utf8[3 * sizeof s->name];
         AnsiToUtf8(s->name, utf8, sizeof utf8);
-        AddField(&out, utf8, TRUE);
+        AddCsvField(&out, utf8, TRUE);
         AddAnsiField(&out, s->lastName);
         for (int k = 0; k < 2; ++k)
             for (int j = 0; j < 4; ++j) {
@@ -99,59 +104,50 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
     return hText;
 }
 
-// The scores of the students' file in a new file beside `near`, whose name
-// goes to temp.
-static int WriteTemporary(LPCSTR near, LPSTR temp) {
+// The scores of the students' file as the file's text, or 0 with the reason
+// in *result.
+static HGLOBAL ScoresText(UINT *length, int *result) {
     HGLOBAL hList = GlobalAlloc(GHND, sizeof(CLASSLIST));
     CLASSLIST *list = hList ? (CLASSLIST *)GlobalLock(hList) : NULL;
     HGLOBAL hText = 0;
-    UINT length = 0;
-    int result = SCORES_CANNOT_WRITE;
-    if (!list) return result;
-    if (!ReadClassList(list)) result = SCORES_NO_STUDENTS;
-    else hText = FormatScores(list, &length);
+    *result = SCORES_CANNOT_WRITE;
+    if (!list) return 0;
+    if (!ReadClassList(list)) *result = SCORES_NO_STUDENTS;
+    else hText = FormatScores(list, length);
     GlobalUnlock(hList);
     GlobalFree(hList);
-    if (!hText) return result;
-    result = WriteTextBeside(near, temp, hText, length);
-    GlobalFree(hText);
-    return result;
-}
-
-int WriteTextBeside(LPCSTR near, LPSTR temp, HGLOBAL hText, UINT length) {
-    int result = SCORES_CANNOT_WRITE;
-    wsprintf(temp, "%s.%lu.tmp", near, (unsigned long)GetTickCount());
-    HFILE hf = _lcreat(temp, 0);
-    if (hf != HFILE_ERROR) {
-        BOOL written = _lwrite(hf, GlobalLock(hText), length) == length;
-        GlobalUnlock(hText);
-        if (_lclose(hf) == 0 && written) result = SCORES_WRITTEN;
-        else OpenFile(temp, NULL, OF_DELETE);
-    }
-    return result;
+    return hText;
 }
 
 int WriteScoresFile(LPCSTR path) {
-    char temp[STRING_BUFFER_SIZE + 32];
-    int result = WriteTemporary(path, temp);
-    if (result != SCORES_WRITTEN) return result;
-    if (MoveFileEx(temp, path, MOVEFILE_REPLACE_EXISTING)) return SCORES_WRITTEN;
-    OpenFile(temp, NULL, OF_DELETE);
-    return SCORES_CANNOT_WRITE;
+    UINT length = 0;
+    int result;
+    HGLOBAL hText = ScoresText(&length, &result);
+    if (!hText) return result;
+    const BOOL written = ReplaceFileWith(path, hText, length);
+    GlobalFree(hText);
+    return written ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 int ExportScores(LPSTR whereTo) {
-    char temp[2 * STRING_BUFFER_SIZE];
+    UINT length = 0;
+    int result;
     if (!PrintFolderName(TEACHER_LIST, SCORES_FILE_NAME, whereTo)) return SCORES_CANNOT_WRITE;
-    int result = WriteTemporary(whereTo, temp);
-    if (result != SCORES_WRITTEN) return result;
-    return PlaceInPrintFolder(temp, TEACHER_LIST, SCORES_NUMBERED_NAME, whereTo) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
+    HGLOBAL hText = ScoresText(&length, &result);
+    if (!hText) return result;
+    HFILE hf = WriteNewFile(whereTo, hText, length);
+    GlobalFree(hText);
+    if (hf == HFILE_ERROR || !KeepInPrintFolder(hf, TEACHER_LIST, SCORES_NUMBERED_NAME, whereTo))
+        return SCORES_CANNOT_WRITE;
+    return SCORES_WRITTEN;
 }
 
 void DoExportScores(HWND hWnd) {
-    char where[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[4 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
-    char history[STRING_BUFFER_SIZE];
+    char where[PATH_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[2 * PATH_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char history[PATH_BUFFER_SIZE], reason[STRING_BUFFER_SIZE];
     const int result = ExportScores(where);
+    if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, NULL, GetLastError(), 0, reason, sizeof reason, NULL))
+        reason[0] = '\0';
     const BOOL downloaded = result == SCORES_WRITTEN && OfferUserFile(where);
     if (downloaded) GetIndCString(format, DOWNLOAD_LIST, SCORES_DOWNLOADED_TEXT);
     else
@@ -159,7 +155,7 @@ void DoExportScores(HWND hWnd) {
                       result == SCORES_WRITTEN       ? SAVED_TEXT
                       : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
                                                      : NOT_SAVED_TEXT);
-    wsprintf(text, format, downloaded ? FileNameOf(where) : where);
+    wsprintf(text, format, downloaded ? FileNameOf(where) : (LPCSTR)where, (LPCSTR)reason);
     // the history of games goes beside the scores, and the same way
     if (result == SCORES_WRITTEN) {
         if (ExportHistoryBeside(where, history) != SCORES_WRITTEN) {

@@ -8,8 +8,8 @@ static_assert(sizeof(STUDENTDATA) == STUDENT_RECORD_SIZE, "a record is 192 bytes
 
 STUDENTDATA gStudent;
 
-// Room for the Windows directory, leaving enough of the caller's 256 for the file's name.
-#define DIRECTORY_ROOM 192
+// Room for the Windows directory, leaving enough of the caller's buffer for the file's name.
+#define DIRECTORY_ROOM (MAX_DIRECTORY + 1)
 // The last record whose offset a LONG can hold.
 #define LAST_RECORD (0x7FFFFFFFL / STUDENT_RECORD_SIZE - 1)
 
@@ -36,7 +36,7 @@ static BOOL ReadRecord(HFILE hf, int which, LPSTUDENTDATA record) {
 }
 
 void ReadStudentRecord(int which, LPSTUDENTDATA aStudent) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     STUDENTDATA record;
     HFILE hf;
     if (which < 0) {
@@ -57,7 +57,7 @@ void ReadStudentRecord(int which, LPSTUDENTDATA aStudent) {
 }
 
 BOOL WriteStudentRecords(int first, const STUDENTDATA *records, int n) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     HFILE hf;
     BOOL written;
     UINT size = (UINT)n * STUDENT_RECORD_SIZE;
@@ -73,7 +73,7 @@ BOOL WriteStudentRecords(int first, const STUDENTDATA *records, int n) {
 BOOL WriteStudentRecord(int which, const STUDENTDATA *aStudent) { return WriteStudentRecords(which, aStudent, 1); }
 
 void UpdateStudentScore(int which, int module, int submodule, int correct, int tried) {
-    char fileName[256];
+    char fileName[PATH_BUFFER_SIZE];
     STUDENTDATA record;
     HFILE hf;
     BOOL fromFile = FALSE;

@@ -9,7 +9,7 @@
 // The guest record: the scores of a run without a chosen student.
 extern STUDENTDATA gStudent;
 
-// The full path of the data file; fileName holds 256 characters. Empty when
+// The full path of the data file; fileName holds PATH_BUFFER_SIZE. Empty when
 // the Windows directory is too long to leave room for the file's name.
 void CreateDataFileName(LPSTR fileName);
 // Student `which`, or the guest record for a negative number. A record that

@@ -258,7 +258,7 @@ const STRINGDEF kStringTable[] = {
     {29957, "First name"},
     {29958, "Last name"},
     {29959, "The scores were saved in %s."},
-    {29960, "The scores could not be saved in %s."},
+    {29960, "The scores could not be saved in %s (%s)."},
     {29961, "There is no students' file to export."},
     {29962, "Export Scores"},
     {29963, "Numbrook scores.csv"},

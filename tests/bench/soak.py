@@ -203,8 +203,8 @@ def soak(numbrook, data, work, games, trips):
         for _ in range(games // rounds):
             play_game(p, kinds[played % len(kinds)], chance)
             played += 1
-        for f in os.listdir(work):  # the screenshots of the round
-            if f.endswith(".ppm"):
+        for f in os.listdir(work):  # the screenshots of the round, but those the driver still holds
+            if f.endswith(".ppm") and os.path.join(work, f) not in (p.last_shot, p._discarded):
                 os.remove(os.path.join(work, f))
         peaks.append(peak_kib(p.proc.pid))
         print(f"soak: round {r + 1}: {played} games, {tripped} round trips, peak {peaks[-1]} KiB, "

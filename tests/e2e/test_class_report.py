@@ -188,7 +188,7 @@ def back_more(screen):
     return back, more, label(screen, back), label(screen, more)
 
 
-def run_class(name, students, blank_after=1, extra_args=()):
+def run_class(name, students, blank_after=1, extra_args=(), print_dir=""):
     work = os.path.join(WORK, name)
     shutil.rmtree(work, ignore_errors=True)
     windows = os.path.join(work, "windows")
@@ -198,7 +198,7 @@ def run_class(name, students, blank_after=1, extra_args=()):
         f.write(b"".join(record(*s) for s in students) + bytes(192) * blank_after)
     with open(path, "rb") as f:
         before = f.read()
-    return game.Program(NUMBROOK, DATA, work, name, extra_args, windows_dir=windows), path, before
+    return game.Program(NUMBROOK, DATA, work, name, extra_args, windows_dir=windows, print_dir=print_dir), path, before
 
 
 @pytest.fixture(scope="module")
@@ -331,6 +331,53 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
         assert [r[:2] for r in rows[1:]] == [[f, l] for f, l, _ in ascii_three]
     with open(path, "rb") as f:
         assert f.read() == before, "the students' file changed"
+
+
+def export_from_the_menu(name, printed):
+    """Export Scores once from the main menu, with the print folder printed;
+    the message box seen whole on the screen, its texts from the trace."""
+    p, _, _ = run_class(name, THREE, print_dir=printed)
+    with p:
+        p.start_as_guest()
+        p.move(NEUTRAL)
+        p.until(lambda s: len(s.plates()) == 6, "the main menu")
+        choose_teacher_item(p, EXPORT_SCORES)
+        p.wait(1)
+        message_within_the_screen(p.look("export-message"))
+        p.key("RETURN")
+        p.close()
+    assert p.status == 0
+    return [line.split('"')[3] for line in trace_of(p) if " messagebox " in line]
+
+
+@pytest.mark.parametrize("length", [160, 400, 767])
+def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_screen(length):
+    """The print folder's path as long as the command line allows, from
+    wherever the tests run: the file is written there and the message names
+    it whole, broken onto more lines within the screen."""
+    printed = os.path.join(WORK, f"print-folder-{length}")  # beside the run's own folder
+    shutil.rmtree(printed, ignore_errors=True)
+    while len(printed) < length:
+        printed = os.path.join(printed, "p" * min(100, length - len(printed) - 1))
+    saved = export_from_the_menu(f"long-print-{length}", printed)
+    assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv."], saved
+    assert os.listdir(printed) == ["Numbrook scores.csv"]
+
+
+@pytest.mark.parametrize("where", ["under-a-file", "a-file"])
+def test_export_scores_that_cannot_write_says_where_and_why(where):
+    base = os.path.join(WORK, "print-folder-" + where)
+    shutil.rmtree(base, ignore_errors=True)
+    os.makedirs(base)
+    with open(os.path.join(base, "a-file"), "w") as f:
+        f.write("x")
+    if where == "under-a-file":  # the print folder cannot be made
+        printed = shown = os.path.join(base, "a-file", "printed")
+    else:  # the print folder's name is a file's
+        printed = os.path.join(base, "a-file")
+        shown = os.path.join(printed, "Numbrook scores.csv")
+    saved = export_from_the_menu("cannot-export-" + where, printed)
+    assert saved == [f"The scores could not be saved in {shown} (not a directory)."], saved
 
 
 def test_over_a_game_the_report_leaves_the_board_as_it_was_and_the_game_goes_on(font):

@@ -1,9 +1,11 @@
-"""A click and a key made while a game speaks its first prompt are no answer:
-the games wait for a choice made once the cards are dealt. Each seed is
-played twice: once to see where its cards are dealt and which is right, then
-again with a click over one of those places (and Enter, which chooses the
-first card) while the prompt is spoken. Played by mouse as a new student, so
-that the score each game stores shows what was counted."""
+"""A click and a key made while a game speaks its first prompt before the
+cards are dealt are no answer: the games wait for a choice made once the
+cards stand on the screen. Where the cards stand there while the prompt is
+spoken, a click on one is the answer, taken once the prompt has been said.
+Each seed is played twice: once to see where its cards are dealt and which is
+right, then again with a click over one of those places (and Enter, which
+chooses the first card) while the prompt is spoken. Played by mouse as a new
+student, so that the score each game stores shows what was counted."""
 import os
 import shutil
 import sys
@@ -13,6 +15,7 @@ import pytest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import game  # noqa: E402
 import number_match as nm  # noqa: E402
+from test_numbers_games import sound_length  # noqa: E402
 
 NUMBROOK = os.environ.get("NUMBROOK", "")
 DATA = os.environ.get("NUMBROOK_DATA", "")
@@ -25,7 +28,12 @@ GAMES = {
     "numbers-to-objects": ((1, 1), 4, 64 + 0),
     "objects-to-numbers": ((1, 2), 4, 64 + 2),
     "facts-addition-1-5": ((2, 1, 1), 6, 64 + 8),
+    "odd-n-even": ((1, 3), 3, 64 + 4),
 }
+# The games that deal their cards after the first prompt, and those whose
+# cards stand on the screen while it is spoken.
+DEALT_AFTER = ["numbers-to-objects", "objects-to-numbers"]
+DEALT_BEFORE = ["facts-addition-1-5", "odd-n-even"]
 
 
 def value(board, card, game_name):
@@ -56,6 +64,10 @@ def dealt_board(p, game_name):
     count = GAMES[game_name][1]
     board = p.until(nm.full_board(count), "the cards dealt", step=50)
     cards = board.face_up_cards()
+    if game_name == "odd-n-even":
+        _, _, number, odd, even = nm.odd_even_problem(p)
+        answers = sorted([odd, even], key=lambda c: c.rect[0])
+        return answers, answers.index(odd if number % 2 else even)
     answers = sorted(cards[1:] if count == 4 else cards[2:], key=lambda c: c.rect[0])
     if game_name == "facts-addition-1-5":
         wanted = board.read_number(cards[0]) + board.read_number(cards[1])
@@ -77,7 +89,31 @@ def stored(p, at):
     return record[at], record[at + 1]
 
 
-@pytest.mark.parametrize("game_name", list(GAMES))
+def prompt_started(p, before):
+    """Lets time pass until the first prompt starts; its sound."""
+    for _ in range(400):
+        if sounds_started(p.trace()[before:]):
+            break
+        p.wait(10)
+    return sounds_started(p.trace()[before:])[0]
+
+
+def said_whole(p, before, sound):
+    """Whether the sound has ended after its own length."""
+    lines = p.trace()[before:]
+    start = [int(line.split()[0]) for line in lines if line.endswith("sound-start " + sound)]
+    end = [int(line.split()[0]) for line in lines if line.endswith("sound-end " + sound)]
+    return bool(start and end) and end[0] - start[0] >= sound_length(DATA, sound.split("\\")[-1]) - 3
+
+
+def finish_with_menu(p, s, game_name, expected):
+    p.click(s.icon("Menu").centre)
+    p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "the score box")
+    assert stored(p, GAMES[game_name][2]) == expected
+    p.close()
+
+
+@pytest.mark.parametrize("game_name", DEALT_AFTER)
 @pytest.mark.parametrize("seed, early_on_right", [(11, True), (12, False), (13, True)])
 def test_input_during_the_first_prompt_is_no_answer(game_name, seed, early_on_right):
     # where this seed deals its cards, and which one is right
@@ -90,11 +126,7 @@ def test_input_during_the_first_prompt_is_no_answer(game_name, seed, early_on_ri
     p, before = deal(f"early-{seed}", game_name, seed)
     with p:
         # the first prompt starts: a click over a card's place and Enter
-        for _ in range(400):
-            if sounds_started(p.trace()[before:]):
-                break
-            p.wait(10)
-        prompt = sounds_started(p.trace()[before:])[0]
+        prompt = prompt_started(p, before)
         p.click(answers[early].centre)
         p.key("RETURN")
         assert not any(line.endswith("sound-end NBKWAV\\" + prompt.split("\\")[-1]) for line in p.trace()[before:]), \
@@ -124,10 +156,41 @@ def test_input_during_the_first_prompt_is_no_answer(game_name, seed, early_on_ri
             expected = (0, 1)
         if seed == 11:
             p.keep("answered")
-        p.click(s.icon("Menu").centre)
-        p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "the score box")
-        assert stored(p, GAMES[game_name][2]) == expected
-        p.close()
+        finish_with_menu(p, s, game_name, expected)
+    assert p.status == 0
+
+
+@pytest.mark.parametrize("game_name", DEALT_BEFORE)
+@pytest.mark.parametrize("seed, on_right", [(11, True), (12, False)])
+def test_a_click_on_a_card_seen_during_the_prompt_answers_once_it_is_said(game_name, seed, on_right):
+    with deal("look", game_name, seed)[0] as seen:
+        answers, right = dealt_board(seen, game_name)
+        seen.close()
+    p, before = deal(f"during-{seed}", game_name, seed)
+    with p:
+        prompt = prompt_started(p, before)
+        board = p.look("prompt")
+        assert len(board.face_up_cards()) == GAMES[game_name][1], \
+            f"the cards are not on the screen while the prompt is spoken ({board.path})"
+        assert not said_whole(p, before, prompt), "the prompt ended before the click"
+        p.click(answers[right if on_right else (right + 1) % len(answers)].centre)
+        if on_right:
+            s = p.until(lambda s: nm.icon_active(s, "Next"), "Next after the praise")
+            expected = (1, 1)
+        else:
+            s = p.until(lambda s: nm.icon_active(s, "Show"), "help offered")
+            p.click(s.icon("Answer").centre)
+            s = p.until(lambda s: nm.icon_active(s, "Next"), "Next after the answer")
+            expected = (0, 1)
+        heard = sounds_started(p.trace()[before:])
+        assert heard[0] == prompt and len(heard) >= 2, heard
+        assert said_whole(p, before, prompt), "the prompt was cut"
+        answered = [int(line.split()[0]) for line in p.trace()[before:] if line.endswith("sound-start " + heard[1])]
+        ended = [int(line.split()[0]) for line in p.trace()[before:] if line.endswith("sound-end " + prompt)]
+        assert answered[0] >= ended[0], "the answer was heard before the prompt ended"
+        if seed == 11:
+            p.keep("answered-during-prompt")
+        finish_with_menu(p, s, game_name, expected)
     assert p.status == 0
 
 
@@ -153,8 +216,5 @@ def test_a_menu_click_while_a_prompt_is_spoken_is_dropped_too():
         p.wait(3000)
         s = p.look("second-problem")
         assert s.asking() and not s.ink((65, 68, 575, 450), (0, 255, 0)), f"the game ended ({s.path})"
-        p.click(s.icon("Menu").centre)
-        p.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "the score box")
-        assert stored(p, GAMES["numbers-to-objects"][2]) == (1, 1)
-        p.close()
+        finish_with_menu(p, s, "numbers-to-objects", (1, 1))
     assert p.status == 0

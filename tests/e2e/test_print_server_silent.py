@@ -6,6 +6,7 @@ import shutil
 import signal
 import socket
 import sys
+import tempfile
 import time
 
 import pytest
@@ -22,14 +23,17 @@ WORK = os.environ["NUMBROOK_WORK"]
 @pytest.fixture
 def silent_server(monkeypatch):
     os.makedirs(WORK, exist_ok=True)
-    path = os.path.join(WORK, "cups.sock")
-    if os.path.exists(path):
-        os.remove(path)
+    # a socket's path holds at most 107 bytes, and the work folder may be longer
+    folder = tempfile.mkdtemp(prefix="numbrook-cups-")
+    path = os.path.join(folder, "cups.sock")
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     monkeypatch.setenv("CUPS_SERVER", path)
-    with faults.never_answering(listener) as accepted:
-        yield accepted
+    try:
+        with faults.never_answering(listener) as accepted:
+            yield accepted
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def to_the_worksheet_plate(p):

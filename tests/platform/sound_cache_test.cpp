@@ -143,7 +143,9 @@ TEST_F(SoundCacheTest, AFileThatCannotBePlayedIsRefusedEachTime) {
                       s[20] = 2;
                       return s;
                   }()},
-                 {"empty", ""}};
+                 {"empty", ""},
+                 // 8-bit at 1000 Hz: 1.6 MB of file, 70 MB once at the host's rate
+                 {"past the bound once decoded", WaveOf(1000, 1, 8, 1600000, [](long) { return 0; })}};
     for (const Case &c : cases) {
         const std::string path = write("broken.wav", c.bytes);
         touch(path, 1000000);
@@ -160,6 +162,17 @@ TEST_F(SoundCacheTest, AFileThatCannotBePlayedIsRefusedEachTime) {
     Samples s = decodedSound(cut);
     ASSERT_TRUE(s) << "a file cut short plays what it has";
     EXPECT_EQ(s->size(), 2205u - 500);
+}
+
+TEST_F(SoundCacheTest, TheLongestSoundTheBoundTakesPlaysAndAPipeIsRefusedAtOnce) {
+    // the most frames of 1000 Hz whose samples at the host's rate stay within the bound
+    const long frames = long(w16::mmsystem::kMaxDecodedBytes / sizeof(int16_t) * 1000 / kHostRate);
+    Samples longest = decodedSound(write("longest.wav", WaveOf(1000, 1, 8, frames, [](long) { return 0; })));
+    ASSERT_TRUE(longest);
+    EXPECT_LE(longest->size() * sizeof(int16_t), w16::mmsystem::kMaxDecodedBytes);
+    const std::string pipe = dir + "/pipe.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(decodedSound(pipe)) << "a pipe with no writer is no sound, and no wait";
 }
 
 } // namespace

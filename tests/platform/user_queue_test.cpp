@@ -181,4 +181,34 @@ TEST_F(QueueTest, EachButtonHasItsStateAndItsOwnDoubleClick) {
     DestroyWindow(clicked);
 }
 
+// Since when a rectangle of a window has stood on the screen as it is: the
+// time its last drawing was shown, however the screen changed elsewhere.
+TEST_F(QueueTest, ARectangleIsShownSinceItsLastChangeReachedTheScreen) {
+    auto fill = [&](int left, int top, int right, int bottom) {
+        HDC hdc = GetDC(child);
+        RECT r = {left, top, right, bottom};
+        FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(child, hdc);
+    };
+    auto show = [&](int ms) { // one wait: the screen is shown, then time passes
+        SetTimer(child, 5, static_cast<UINT>(ms), nullptr);
+        QueueLines({"wait " + std::to_string(ms)});
+        EXPECT_EQ(TakeMessages(1), std::vector<UINT>{WM_TIMER});
+        KillTimer(child, 5);
+    };
+    const RECT cards = {20, 20, 60, 80}, mascot = {100, 20, 140, 80};
+    fill(20, 20, 60, 80);
+    EXPECT_EQ(GetRectShownTime(child, &cards), GetTickCount() + 1) << "drawn, not yet shown";
+    show(40);
+    const DWORD dealt = GetTickCount() - 40;
+    for (int step = 0; step < 5; ++step) { // another part of the window changes on every frame
+        fill(100 + step, 20, 140, 80);
+        show(30);
+    }
+    EXPECT_EQ(GetRectShownTime(child, &cards), dealt);
+    EXPECT_EQ(GetRectShownTime(child, &mascot), GetTickCount() - 30);
+    const RECT both = {20, 20, 140, 80};
+    EXPECT_EQ(GetRectShownTime(child, &both), GetTickCount() - 30) << "the latest part counts";
+}
+
 } // namespace

@@ -141,4 +141,36 @@ TEST_F(WindowsTest, AMessageBoxIsModalOverItsOwner) {
     Pump();
 }
 
+RECT gBoxRect;
+void CALLBACK NoteActiveWindow(HWND, UINT, UINT id, DWORD) {
+    GetWindowRect(GetActiveWindow(), &gBoxRect);
+    KillTimer(nullptr, id);
+}
+
+// A text too long for a line is broken onto more (a path at its folder
+// separators, a word without blanks wherever it must), so that the box
+// stands inside the screen with a margin and the whole text is shown.
+TEST_F(WindowsTest, AMessageBoxOfALongPathStaysInsideTheScreen) {
+    const std::string folders = "/home/teacher" + std::string(40, '/') + "/Documents";
+    std::string deep;
+    for (int i = 0; i < 30; ++i) deep += "/folder-" + std::to_string(i);
+    const std::string cases[] = {
+        "The scores were saved in " + deep + "/Numbrook scores.csv.",
+        "The scores could not be saved in /" + std::string(700, 'x') + " (file name too long).",
+        "Short.",
+        folders,
+    };
+    for (const std::string &text : cases)
+        for (UINT icon : {0u, static_cast<UINT>(MB_ICONHAND)}) {
+            gBoxRect = RECT{};
+            QueueLines({"wait 5", "key RETURN"});
+            SetTimer(nullptr, 0, 1, NoteActiveWindow);
+            EXPECT_EQ(MessageBox(child, text.c_str(), "Export Scores", MB_OK | icon), IDOK);
+            EXPECT_GE(gBoxRect.left, 8) << text;
+            EXPECT_LE(gBoxRect.right, 640 - 8) << text;
+            EXPECT_GT(gBoxRect.right - gBoxRect.left, 64) << text;
+            Pump();
+        }
+}
+
 } // namespace

@@ -402,12 +402,14 @@ TEST_F(NameListTest, ADeleteThatCannotReachTheFileChangesNothing) {
     ExpectChosen(0, "Ann", "Lee"); // the first name is still selected
 }
 
+// It is said once why, and nothing is written over it.
 TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
     struct Case {
         const char *what;
         std::function<void(const std::string &dir)> make;
         std::function<bool(const std::string &dir)> intact;
         bool asUser = false; // the superuser would read it anyway
+        const char *why = "";
     } cases[] = {
         {"a file without read permission",
          [](const std::string &d) {
@@ -422,14 +424,15 @@ TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
              in >> s;
              return s == std::string(192, 'k');
          },
-         true},
+         true, "permission denied"},
         {"the folder's name taken by a file", [](const std::string &d) { std::ofstream(d + "/rexodata") << "keep"; },
          [](const std::string &d) {
              std::ifstream in(d + "/rexodata");
              std::string s;
              in >> s;
              return s == "keep";
-         }},
+         },
+         false, "not a directory"},
         {"a folder in the file's place",
          [](const std::string &d) {
              ::mkdir((d + "/rexodata").c_str(), 0755);
@@ -438,24 +441,41 @@ TEST_F(NameListTest, AFileThatCannotBeReadIsNeverEmptied) {
          [](const std::string &d) {
              struct stat st {};
              return ::stat((d + "/rexodata/nbk.dat").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-         }},
+         },
+         false, "is a directory"},
+        {"a pipe in the file's place, which would block an open for ever",
+         [](const std::string &d) {
+             ::mkdir((d + "/rexodata").c_str(), 0755);
+             ::mkfifo((d + "/rexodata/nbk.dat").c_str(), 0644);
+         },
+         [](const std::string &d) {
+             struct stat st {};
+             return ::stat((d + "/rexodata/nbk.dat").c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+         },
+         false, "it is not a regular file"},
     };
     for (const Case &c : cases) {
         FreshWindowsDir();
         c.make(dir);
         ::chmod(dir.c_str(), 0755);
-        // what the dialog showed, as bits: 1 Add enabled, 2 Delete enabled, 4 lines listed, 8 someone chosen
+        gToldNoFileHere = FALSE;
+        const std::string said = "messagebox \"\" \"The list of names cannot be read from " + dir +
+                                 "/rexodata/nbk.dat (" + c.why + "). Names cannot be added or deleted.\"";
+        // what the dialog showed, as bits: 1 Add enabled, 2 Delete enabled, 4 lines listed, 8 someone chosen,
+        // 16 the reason said
         auto shown = [&] {
             int seen = 0;
-            Run({[&](HWND dlg) {
-                seen |= IsWindowEnabled(GetDlgItem(dlg, 102)) ? 1 : 0;
-                seen |= IsWindowEnabled(GetDlgItem(dlg, 103)) ? 2 : 0;
-                seen |= List(dlg, LB_GETCOUNT) != 0 ? 4 : 0;
-                QueueScript({"key RETURN"});
-            }});
+            Run({[](HWND) { QueueScript({"key RETURN"}); }, // the message
+                 [&](HWND dlg) {
+                     seen |= IsWindowEnabled(GetDlgItem(dlg, 102)) ? 1 : 0;
+                     seen |= IsWindowEnabled(GetDlgItem(dlg, 103)) ? 2 : 0;
+                     seen |= List(dlg, LB_GETCOUNT) != 0 ? 4 : 0;
+                     QueueScript({"key RETURN"});
+                 }});
+            seen |= Trace().find(said) != std::string::npos ? 16 : 0;
             return seen | (studentNumber != -1 || studentName[0] || lastName[0] ? 8 : 0);
         };
-        EXPECT_EQ(c.asUser ? RunAsUser(shown) : shown(), 0) << c.what;
+        EXPECT_EQ(c.asUser ? RunAsUser(shown) : shown(), 16) << c.what << "\n" << Trace();
         EXPECT_TRUE(c.intact(dir)) << c.what;
     }
 }
@@ -559,8 +579,11 @@ TEST_F(NameListTest, ALastNameOfRefusedLettersIsRefusedAsTheFirstNameIs) {
 // A folder whose path leaves no room for the file's name: said once, and the
 // list runs for a guest only.
 TEST_F(NameListTest, AFolderTooLongForTheFileIsSaidOnceAndLeavesTheGuest) {
-    std::string deep = dir + "/" + std::string(200, 'd');
-    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    std::string deep = dir;
+    while (deep.size() <= MAX_DIRECTORY) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+    }
     w16::options().windowsDir = deep;
     bool newNameOn = true, deleteOn = true;
     Run({[](HWND) { QueueScript({"key RETURN"}); }, // the message

@@ -65,12 +65,14 @@ TEST_F(StudentFileTest, TheFileLiesInRexodataOfTheWindowsDirectory) {
         {"/home/kim/numbrook", "/home/kim/numbrook\\rexodata\\nbk.dat"},
         {"/", "\\rexodata\\nbk.dat"}, // a root: one separator between
         {"/srv/data/", "/srv/data\\rexodata\\nbk.dat"},
-        {"/" + std::string(200, 'x'), ""}, // no room left for the file's name: no file at all
+        {"/" + std::string(200, 'x'), "/" + std::string(200, 'x') + "\\rexodata\\nbk.dat"},
+        {"/" + std::string(MAX_DIRECTORY - 1, 'x'), "/" + std::string(MAX_DIRECTORY - 1, 'x') + "\\rexodata\\nbk.dat"},
+        {"/" + std::string(MAX_DIRECTORY, 'x'), ""}, // no room left for the file's name: no file at all
         {"", ""},
     };
     for (const Case &c : cases) {
         w16::options().windowsDir = c.windowsDir;
-        char fileName[256];
+        char fileName[PATH_BUFFER_SIZE];
         memset(fileName, '#', sizeof fileName);
         CreateDataFileName(fileName);
         EXPECT_STREQ(fileName, c.fileName.c_str()) << c.windowsDir;
@@ -208,6 +210,28 @@ TEST_F(StudentFileTest, AChangeKeepsTheFilesModeAndTheLinkToIt) {
     Bytes expected = before;
     expected[STUDENT_RECORD_SIZE + 64] = 5;
     expected[STUDENT_RECORD_SIZE + 65] = 9;
+    EXPECT_EQ(ReadFile(), expected);
+}
+
+// The copy a change is written to is a new file of a name of its own: a link
+// planted at the name an older copy had is never followed, and what the
+// folder held is left as it was.
+TEST_F(StudentFileTest, AChangeNeverWritesThroughALinkPlantedBesideTheFile) {
+    const Bytes before = Pattern(2);
+    WriteFile(before);
+    const std::string victim = dir + "/victim.txt", planted = path() + ".new";
+    std::ofstream(victim) << "victim";
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    UpdateStudentScore(0, 1, 2, 3, 4);
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "victim");
+    struct stat st {};
+    EXPECT_EQ(::lstat(planted.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the planted link is left alone";
+    Bytes expected = before;
+    expected[64 + 2] = 3;
+    expected[64 + 3] = 4;
     EXPECT_EQ(ReadFile(), expected);
 }
 

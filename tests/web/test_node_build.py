@@ -8,6 +8,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 
 import pytest
 
@@ -122,3 +123,22 @@ def test_a_minute_at_the_name_list_gives_the_desktops_trace():
     print(f"\nthe theme's starts and ends in 60 s: {themes}")
     assert len(themes) >= 4, native
     assert native == wasm, "\n".join(a + "  |  " + b for a, b in zip(native, wasm) if a != b)
+
+
+def test_the_node_build_passes_the_exports_command_line_tests():
+    """The exports' command-line tests of the native program, run on the
+    node build: the same files, messages, exit codes and cleanup."""
+    work = os.path.join(WORK, "exports")
+    os.makedirs(work, exist_ok=True)
+    program = os.path.join(work, "numbrook")
+    with open(program, "w") as f:
+        f.write(f'#!/bin/sh\nexec node "{browser.NODE_BUILD}" "$@"\n')
+    os.chmod(program, 0o755)
+    e2e = os.path.join(browser.ROOT, "tests", "e2e")
+    env = {**os.environ, "NUMBROOK": program, "NUMBROOK_DATA": browser.DATA, "NUMBROOK_WORK": work,
+           "NUMBROOK_LOCK_FILE": "0"}
+    done = subprocess.run([sys.executable, "-m", "pytest", "-q", "-p", "no:cacheprovider",
+                           os.path.join(e2e, "test_class_exports.py"), os.path.join(e2e, "test_export_safety.py"),
+                           "--numbrook", program, "--data-dir", browser.DATA, "--work-dir", work],
+                          cwd=e2e, env=env, capture_output=True, text=True, timeout=900)
+    assert done.returncode == 0, done.stdout[-4000:] + done.stderr[-2000:]

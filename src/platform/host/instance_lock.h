@@ -9,6 +9,9 @@ namespace w16 {
 
 enum class InstanceLock { Taken, HeldByAnother, Failed };
 
+// The lock's file on the desktop.
+inline std::string instanceLockPath(const std::string &windowsDir) { return windowsDir + "/numbrook.lock"; }
+
 // Held until the process ends; Failed with a reason when it cannot be asked.
 InstanceLock takeInstanceLock(const std::string &windowsDir, std::string &error);
 

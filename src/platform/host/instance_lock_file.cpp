@@ -10,8 +10,8 @@
 namespace w16 {
 
 InstanceLock takeInstanceLock(const std::string &windowsDir, std::string &error) {
-    std::string path = windowsDir + "/numbrook.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string path = instanceLockPath(windowsDir);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) return InstanceLock::Taken;
     if (fd >= 0 && errno == EWOULDBLOCK) return InstanceLock::HeldByAnother;
     error = "cannot take the lock '" + path + "' that keeps a second copy from running: " + std::strerror(errno);

@@ -30,6 +30,15 @@ std::string defaultWindowsFolder();
 
 // The headless script's commands as --help lists them, one a line.
 std::string headlessScriptCommands();
+// A path the user gave (an export's target): the file calls take it as it
+// stands, backslashes and case included.
+void takePathAsGiven(const std::string &path);
+// Whether path names the same file as the program's programPath: the same
+// file by device and inode, or the same name once each is resolved.
+bool sameFile(const std::string &path, const std::string &programPath);
+// Removes what runs killed meanwhile left in the folder where the students'
+// file is kept and in its folders (temporary files and copies, a minute old).
+void removeStaleFiles(const std::string &windowsDir);
 
 // Opens the host and the trace; false with a message on failure.
 bool startPlatform(const StartOptions &options, std::string &error);

@@ -1,17 +1,20 @@
 // Making a folder, with the program's path spelled as the file calls take it;
 // the user's home and data folders.
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <string>
 
 #include "core/trace.h"
 #include "host/startup.h"
+#include "kernel/new_file.h"
 #include "kernel/paths.h"
 #include "win16.h"
 
@@ -20,9 +23,38 @@ namespace w16 {
 bool makeFolders(const std::string &path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/') continue;
-        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(path.substr(0, i).c_str(), 0777) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+void takePathAsGiven(const std::string &path) { kernel::takePathAsGiven(path); }
+
+namespace {
+// The absolute name of a path whose folder exists: the folder resolved, then the name.
+std::string resolvedName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::unique_ptr<char, void (*)(void *)> real(::realpath(folder.c_str(), nullptr), std::free);
+    return (real ? std::string(real.get()) : folder) + "/" + path.substr(slash + 1);
+}
+} // namespace
+
+bool sameFile(const std::string &path, const std::string &programPath) {
+    if (programPath.empty()) return false;
+    std::string other = kernel::hostPath(programPath);
+    struct stat a, b;
+    if (::stat(path.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return resolvedName(path) == resolvedName(other);
+}
+
+void removeStaleFiles(const std::string &windowsDir) {
+    kernel::removeStaleTemporaries(windowsDir, true);
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(windowsDir.c_str()), ::closedir);
+    while (dirent *e = dir ? ::readdir(dir.get()) : nullptr)
+        if (e->d_type == DT_DIR && e->d_name[0] != '.')
+            kernel::removeStaleTemporaries(windowsDir + "/" + e->d_name, true);
 }
 
 std::string homeFolder() {
@@ -50,7 +82,7 @@ extern "C" {
 int _mkdir(LPCSTR lpszPath) {
     if (!lpszPath || !*lpszPath) return -1;
     std::string path = w16::kernel::hostPath(lpszPath);
-    int r = ::mkdir(path.c_str(), 0755);
+    int r = ::mkdir(path.c_str(), 0777);
     w16::trace::line(std::string(r == 0 ? "mkdir " : "mkdir-failed ") + lpszPath);
     return r == 0 ? 0 : -1;
 }

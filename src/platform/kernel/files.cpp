@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,38 @@ int accessFlags(int mode) {
     case OF_READWRITE: return O_RDWR;
     default: return O_RDONLY;
     }
+}
+
+// The platform's last failure, for GetLastError.
+DWORD gLastError = 0;
+
+int failWith(int err) {
+    gLastError = static_cast<DWORD>(err);
+    errno = err;
+    return -1;
+}
+
+std::string folderOf(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Opens a file that exists, without waiting on a pipe or a device: anything
+// but a regular file is refused (a folder EISDIR, anything else ENXIO).
+int openRegular(const std::string &path, int flags) {
+    struct stat st;
+    // asked first where O_NONBLOCK may not reach the system (node's file calls)
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return failWith(S_ISDIR(st.st_mode) ? EISDIR : ENXIO);
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return failWith(errno);
+    bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        int err = !stated ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+        ::close(fd);
+        return failWith(err);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // A change under way: the copy that the handle writes, and the file it replaces.
@@ -60,17 +93,19 @@ bool copyAll(int from, int to) {
 // Opens a copy of the file to change. The file itself is opened for writing
 // first, so that one the user may not write fails as it would in place.
 int openChange(const std::string &path, int flags) {
-    int original = ::open(path.c_str(), flags | O_CLOEXEC);
+    int original = openRegular(path, flags);
     if (original < 0) return -1;
     struct stat st;
     char resolved[PATH_MAX];
-    if (::fstat(original, &st) != 0 || !S_ISREG(st.st_mode)) return original; // no file to replace
+    if (::fstat(original, &st) != 0) {
+        ::close(original);
+        return -1;
+    }
     Change change;
     change.target = ::realpath(path.c_str(), resolved) ? resolved : path; // a link keeps pointing at it
-    change.copy = change.target + ".new";
     // what the file holds is read for the copy, also through a handle opened for writing only
     int reader = (flags & O_ACCMODE) == O_RDWR ? original : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    int fd = reader < 0 ? -1 : ::open(change.copy.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    int fd = reader < 0 ? -1 : w16::kernel::createTemporary(folderOf(change.target), change.copy);
     bool ok = fd >= 0 && copyAll(reader, fd) && ::fchmod(fd, st.st_mode & 07777) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
     int err = errno;
     if (reader >= 0 && reader != original) ::close(reader);
@@ -91,9 +126,7 @@ int openChange(const std::string &path, int flags) {
 }
 
 void syncFolderOf(const std::string &path) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -115,13 +148,19 @@ bool finishChange(int fd, const Change &change) {
 HFILE openTraced(const char *name, int flags) {
     if (!name) return HFILE_ERROR;
     std::string path = w16::kernel::hostPath(name);
-    int fd = (flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) ? openChange(path, flags)
-                                                                   : ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    int fd = (flags & O_ACCMODE) != O_RDONLY && !(flags & O_CREAT) ? openChange(path, flags) : openRegular(path, flags);
+    if (fd < 0) gLastError = static_cast<DWORD>(errno);
+    int err = errno;
     w16::trace::line(std::string(fd >= 0 ? "open " : "open-failed ") + name);
+    errno = err;
     return fd >= 0 ? static_cast<HFILE>(fd) : HFILE_ERROR;
 }
 
+// Files of CreateNewFile: their temporary names, until kept or closed.
+std::map<int, std::string> gNewFiles;
+
 void noteWrite(int fd, bool ok) {
+    if (!ok) gLastError = static_cast<DWORD>(errno ? errno : EIO);
     auto it = gChanges.find(fd);
     if (it == gChanges.end()) return;
     it->second.written = true;
@@ -129,6 +168,8 @@ void noteWrite(int fd, bool ok) {
 }
 
 } // namespace
+
+void w16::kernel::setLastError(int err) { gLastError = static_cast<DWORD>(err); }
 
 extern "C" {
 
@@ -187,6 +228,12 @@ LONG _llseek(HFILE hf, LONG lOffset, int nOrigin) {
 HFILE _lclose(HFILE hf) {
     if (hf == HFILE_ERROR) return HFILE_ERROR;
     int fd = static_cast<int>(hf);
+    auto made = gNewFiles.find(fd);
+    if (made != gNewFiles.end()) { // never kept: it goes
+        ::unlink(made->second.c_str());
+        gNewFiles.erase(made);
+        return ::close(fd) == 0 ? 0 : HFILE_ERROR;
+    }
     auto it = gChanges.find(fd);
     if (it != gChanges.end()) {
         Change change = std::move(it->second);
@@ -227,6 +274,7 @@ HFILE OpenFile(LPCSTR lpszFileName, LPOFSTRUCT ofs, UINT fuMode) {
 
 UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
     const std::string &dir = w16::options().windowsDir;
+    w16::kernel::takePathAsGiven(dir);
     if (lpszSysPath && cbSysPath > 0) {
         size_t n = std::min<size_t>(dir.size(), cbSysPath - 1);
         std::memcpy(lpszSysPath, dir.data(), n);
@@ -235,11 +283,60 @@ UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath) {
     return static_cast<UINT>(dir.size());
 }
 
+HFILE CreateNewFile(LPCSTR lpszPath) {
+    if (!lpszPath || !*lpszPath) return static_cast<HFILE>(failWith(ENOENT));
+    std::string temp;
+    int fd = w16::kernel::createTemporary(folderOf(w16::kernel::hostPath(lpszPath)), temp);
+    if (fd < 0) return static_cast<HFILE>(failWith(errno));
+    gNewFiles[fd] = temp;
+    return static_cast<HFILE>(fd);
+}
+
+BOOL KeepNewFile(HFILE hf, LPCSTR lpszPath, DWORD dwFlags) {
+    auto it = gNewFiles.find(static_cast<int>(hf));
+    if (it == gNewFiles.end() || !lpszPath) return failWith(EBADF), FALSE;
+    const int fd = it->first;
+    const std::string to = w16::kernel::hostPath(lpszPath);
+    bool kept = ::fsync(fd) == 0 || errno == EINVAL;
+    if (kept)
+        kept = (dwFlags & MOVEFILE_REPLACE_EXISTING) ? ::rename(it->second.c_str(), to.c_str()) == 0
+                                                     : w16::kernel::renameKeepingTaken(it->second, to);
+    int err = errno;
+    w16::trace::line(std::string(kept ? "keep " : "keep-failed ") + lpszPath);
+    if (kept) {
+        gNewFiles.erase(it);
+        bool closed = ::close(fd) == 0;
+        syncFolderOf(to);
+        return closed && w16::kernel::persistChanges();
+    }
+    failWith(err);
+    if (err != EEXIST) _lclose(hf); // another name may be tried only when this one is taken
+    errno = err;
+    return FALSE;
+}
+
+DWORD GetLastError(void) { return gLastError; }
+
+DWORD FormatMessage(DWORD dwFlags, const void *, DWORD dwMessageId, DWORD, LPSTR lpBuffer, DWORD nSize, void *) {
+    if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM) || !lpBuffer || nSize == 0) return 0;
+    // the same words from every C library for the reasons a file call meets most
+    static const std::map<DWORD, const char *> kReasons = {
+        {ENXIO, "it is not a regular file"}, {ENAMETOOLONG, "file name too long"}, {ENOSPC, "no space left on device"}};
+    auto known = kReasons.find(dwMessageId);
+    std::string text = known != kReasons.end() ? known->second : std::strerror(static_cast<int>(dwMessageId));
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(text[0]));
+    size_t n = std::min<size_t>(text.size(), nSize - 1);
+    std::memcpy(lpBuffer, text.data(), n);
+    lpBuffer[n] = '\0';
+    return static_cast<DWORD>(n);
+}
+
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
     if (!lpExistingFileName || !lpNewFileName) return FALSE;
     std::string from = w16::kernel::hostPath(lpExistingFileName), to = w16::kernel::hostPath(lpNewFileName);
     bool moved = (dwFlags & MOVEFILE_REPLACE_EXISTING) ? ::rename(from.c_str(), to.c_str()) == 0
                                                        : w16::kernel::renameKeepingTaken(from, to);
+    if (!moved) gLastError = static_cast<DWORD>(errno);
     w16::trace::line(std::string(moved ? "move " : "move-failed ") + lpExistingFileName + " to " + lpNewFileName);
     return moved;
 }

@@ -1,38 +1,94 @@
 #include "kernel/new_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace w16::kernel {
+namespace {
+
+constexpr char kTempPrefix[] = ".numbrook-";
+constexpr size_t kTempLetters = 6;
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr time_t kStaleSeconds = 60;
+
+bool isTemporaryName(const std::string &name) {
+    const size_t prefix = sizeof kTempPrefix - 1;
+    if (name.size() != prefix + kTempLetters || name.compare(0, prefix, kTempPrefix) != 0) return false;
+    return name.find_first_not_of(kLetters, prefix) == std::string::npos;
+}
+
+uint64_t randomBits() {
+    uint64_t bits = 0;
+    if (::getentropy(&bits, sizeof bits) == 0) return bits;
+    static uint64_t counter = 0; // no entropy: the clock, the process and a count
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return (uint64_t(ts.tv_nsec) << 20) ^ uint64_t(ts.tv_sec) ^ (uint64_t(::getpid()) << 40) ^
+           ++counter * 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string &folder, bool copiesToo) {
+    std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    while (dirent *e = ::readdir(dir.get())) {
+        std::string name = e->d_name, path = folder + "/" + name;
+        struct stat st, stem;
+        bool ours = isTemporaryName(name) ||
+                    (copiesToo && name.size() > 4 && name.compare(name.size() - 4, 4, ".new") == 0 &&
+                     ::lstat(path.substr(0, path.size() - 4).c_str(), &stem) == 0 && S_ISREG(stem.st_mode));
+        if (ours && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            now - st.st_mtime >= kStaleSeconds)
+            ::unlink(path.c_str());
+    }
+}
+
+int createTemporary(const std::string &folder, std::string &path) {
+    removeStaleTemporaries(folder, false);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = randomBits();
+        std::string name = kTempPrefix;
+        for (size_t i = 0; i < kTempLetters; ++i, bits /= sizeof kLetters - 1)
+            name.push_back(kLetters[bits % (sizeof kLetters - 1)]);
+        path = folder + "/" + name;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1; // errno EEXIST
+}
 
 NewFile::~NewFile() { discard(); }
 
 bool NewFile::open(const std::string &folder, std::string &error) {
     discard();
-    std::string pattern = folder + "/.numbrook-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back(0);
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    std::string name;
+    int fd = createTemporary(folder, name);
     if (fd < 0) {
+        setLastError(errno);
         error = std::strerror(errno);
         return false;
     }
-    ::fchmod(fd, 0644);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
         error = std::strerror(errno);
         ::close(fd);
-        ::unlink(name.data());
+        ::unlink(name.c_str());
         return false;
     }
     folder_ = folder;
-    temp_ = name.data();
+    temp_ = name;
     writeErrno_ = 0;
     return true;
 }
@@ -56,6 +112,7 @@ bool NewFile::finish(std::string &error) {
     if (std::fclose(file_) != 0 && !failed) failed = errno;
     file_ = nullptr;
     if (!failed) return true;
+    setLastError(failed);
     error = std::strerror(failed);
     discard();
     return false;
@@ -90,6 +147,7 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
         }
         if (errno != EEXIST) break;
     }
+    setLastError(errno);
     error = std::strerror(errno);
     path.clear();
     discard();
@@ -99,6 +157,7 @@ bool NewFile::keepNumbered(const std::string &stem, const std::string &ext, std:
 bool NewFile::keepAs(const std::string &path, std::string &error) {
     if (!finish(error)) return false;
     if (::rename(temp_.c_str(), path.c_str()) != 0) {
+        setLastError(errno);
         error = std::strerror(errno);
         discard();
         return false;

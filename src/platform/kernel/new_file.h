@@ -8,6 +8,20 @@
 
 namespace w16::kernel {
 
+// A new empty file of a unique name (".numbrook-" and six letters or digits)
+// in folder, made O_EXCL and O_NOFOLLOW so that nothing planted at the name is
+// followed or reused, readable as the umask allows (0666 & ~umask); its
+// descriptor (errno on failure, -1) and its path in path. Stale ones of
+// earlier runs in the folder go first.
+int createTemporary(const std::string &folder, std::string &path);
+// Removes from folder what a run killed meanwhile left: files named as
+// createTemporary names them, and with copiesToo "NAME.new" beside NAME (the
+// copies of older versions); only regular files of this user, a minute old.
+void removeStaleTemporaries(const std::string &folder, bool copiesToo);
+
+// What GetLastError gives next.
+void setLastError(int err);
+
 // Renames from to a name not taken; false (errno EEXIST) when it is, and the
 // file stays where it was.
 bool renameKeepingTaken(const std::string &from, const std::string &to);

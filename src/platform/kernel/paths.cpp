@@ -26,14 +26,50 @@ std::string matchInDir(const std::string &dir, const std::string &name) {
     return name;
 }
 
+std::vector<std::string> &givenPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+// The length of the longest path the user gave that programPath starts with.
+size_t givenPart(const std::string &programPath) {
+    size_t longest = 0;
+    for (const std::string &given : givenPaths()) {
+        size_t n = given.size();
+        if (n > longest && programPath.compare(0, n, given) == 0 &&
+            (programPath.size() == n || programPath[n] == '\\' || programPath[n] == '/'))
+            longest = n;
+    }
+    return longest;
+}
+
 } // namespace
+
+void takePathAsGiven(const std::string &path) {
+    if (path.empty() || givenPart(path) == path.size()) return;
+    givenPaths().push_back(path);
+}
 
 std::string hostPath(const std::string &programPath) {
     std::string p = programPath;
-    for (char &c : p)
-        if (c == '\\') c = '/';
+    const size_t given = givenPart(p);
+    for (size_t i = given; i < p.size(); ++i)
+        if (p[i] == '\\') p[i] = '/';
     if (!p.empty()) fetchOnFirstUse(p);
     if (p.empty() || exists(p)) return p;
+    if (given) { // the user's part as it stands; the program's below it found without regard to case
+        std::string out = p.substr(0, given);
+        for (size_t start = given + 1; start <= p.size();) {
+            size_t slash = p.find('/', start);
+            if (slash == std::string::npos) slash = p.size();
+            std::string part = p.substr(start, slash - start), candidate = out + "/" + part;
+            if (!part.empty() && part != "." && part != ".." && !exists(candidate))
+                candidate = out + "/" + matchInDir(out, part);
+            out = candidate;
+            start = slash + 1;
+        }
+        return out;
+    }
 
     std::vector<std::string> parts;
     size_t start = 0;

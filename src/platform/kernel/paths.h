@@ -6,7 +6,12 @@
 
 namespace w16::kernel {
 
-// The Linux path for a program path; parts that do not exist keep their spelling.
+// The Linux path for a program path; parts that do not exist keep their
+// spelling. A path that starts with one the user gave keeps that part as it
+// stands, backslashes and case included.
 std::string hostPath(const std::string &programPath);
+// A folder or file the user named (the Windows directory, the print folder,
+// an export's target): a Linux path, taken as it is.
+void takePathAsGiven(const std::string &path);
 
 } // namespace w16::kernel

@@ -68,11 +68,12 @@ MCIERROR openElement(DWORD flags, MCI_OPEN_PARMS &p) {
     std::string path = kernel::hostPath(p.lpstrElementName);
     struct stat st;
     bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    trace::line(std::string(exists ? "open " : "open-failed ") + p.lpstrElementName);
-    if (!exists) return MCIERR_FILE_NOT_FOUND;
     Element e;
     e.name = p.lpstrElementName;
-    e.samples = decodedSound(path);
+    if (exists) e.samples = decodedSound(path);
+    // a file that cannot be played (broken, or too long once decoded) is refused as a missing one is
+    trace::line(std::string(e.samples ? "open " : "open-failed ") + p.lpstrElementName);
+    if (!exists) return MCIERR_FILE_NOT_FOUND;
     if (!e.samples) return MCIERR_INVALID_FILE;
     MCIDEVICEID id = gDevices.next++;
     if (gDevices.next == 0) gDevices.next = kWaveDevice + 1;

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "mmsystem/wave_file.h"
+
 namespace w16::mmsystem {
 
 using Samples = std::shared_ptr<const std::vector<int16_t>>;
 
-constexpr size_t kSoundCacheBytes = 64u << 20;
+constexpr size_t kSoundCacheBytes = kMaxDecodedBytes;
 
 // The samples of a WAV file at the host's rate; null when it cannot be played.
 Samples decodedSound(const std::string &path);

@@ -13,11 +13,13 @@ namespace {
 uint32_t le32(const unsigned char *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const unsigned char *p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-// The whole file in one read (more only if the system hands it over in parts).
+// The whole file in one read (more only if the system hands it over in parts);
+// a pipe or a device is refused without waiting on it.
 bool readAll(const std::string &path, std::vector<unsigned char> &bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false; // where O_NONBLOCK does not reach
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
@@ -62,9 +64,9 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
     const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     const size_t frames = dataSize / frameBytes;
     const uint64_t step = static_cast<uint64_t>(rate);
-    // in 64 bits: size_t is 32 in WebAssembly, where frames * kHostRate
-    // passes 2^32 after 8.8 s
-    samples.assign(static_cast<size_t>(uint64_t{frames} * kHostRate / step), 0);
+    const uint64_t decoded = uint64_t(frames) * kHostRate / step; // 64 bits also where size_t has 32
+    if (decoded > kMaxDecodedBytes / sizeof(int16_t)) return false;
+    samples.assign(static_cast<size_t>(decoded), 0);
     if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
         if (frames) std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
         return true;

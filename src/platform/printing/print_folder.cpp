@@ -1,11 +1,14 @@
 // Where the PDF file and the program's other exports are written.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
 #include "core/bridge.h"
 #include "host/startup.h"
+#include "kernel/new_file.h"
+#include "kernel/paths.h"
 #include "printing/destinations.h"
 #include "win16.h"
 
@@ -38,11 +41,15 @@ std::string printFolder() { return options().printDir.empty() ? documentsFolder(
 
 extern "C" UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath) {
     std::string dir = w16::printing::printFolder();
-    if (!w16::makeFolders(dir)) return 0;
+    w16::kernel::takePathAsGiven(dir);
     if (lpszPath && cbPath > 0) {
         size_t n = std::min<size_t>(dir.size(), cbPath - 1);
         std::memcpy(lpszPath, dir.data(), n);
         lpszPath[n] = '\0';
+    }
+    if (!w16::makeFolders(dir)) {
+        w16::kernel::setLastError(errno);
+        return 0;
     }
     return static_cast<UINT>(dir.size());
 }

@@ -130,6 +130,38 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The text with a line break put into each word wider than maxWidth in the
+// system font (a long path): after its last folder separator that fits,
+// else after the last character that does.
+std::string brokenToFit(const std::string &text, int maxWidth) {
+    HDC hdc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+    auto width = [&](const std::string &s) {
+        return static_cast<int>(LOWORD(GetTextExtent(hdc, s.data(), int(s.size()))));
+    };
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        while (word.size() > 1 && width(word) > maxWidth) {
+            size_t fit = 1;
+            while (fit < word.size() && width(word.substr(0, fit + 1)) <= maxWidth) ++fit;
+            size_t slash = word.rfind('/', fit - 1);
+            size_t cut = slash != std::string::npos && slash > 0 ? slash + 1 : fit;
+            out += word.substr(0, cut) + "\n";
+            word.erase(0, cut);
+        }
+        out += word;
+        if (end < text.size()) out += text[end];
+        start = end + 1;
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(nullptr, hdc);
+    return out;
+}
+
 // The size of s in the system font, broken at blanks into lines no wider
 // than maxWidth.
 SIZE textSize(const char *s, int maxWidth = screen::kWidth) {
@@ -158,7 +190,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     bool icon = (style & 0xF0) == MB_ICONHAND;
     // a long text takes as many lines as it needs within the screen
     const int textRoom = screen::kWidth - 2 - 2 * kBoxMargin - (icon ? kIcon + kBoxMargin : 0) - 2 * kBoxMargin;
-    SIZE ts = textSize(text, textRoom), cs = textSize(title);
+    const std::string shown = brokenToFit(text, textRoom);
+    SIZE ts = textSize(shown.c_str(), textRoom), cs = textSize(title);
     const bool yesNo = (style & 0x0F) == MB_YESNO;
     const int nButtons = yesNo ? 2 : 1, buttonsW = nButtons * kButtonW + (nButtons - 1) * kBoxMargin;
     int clientW = std::max(
@@ -172,7 +205,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     HWND hwnd = CreateWindow(kBoxClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, w, h, modal.ownerTop(),
                              nullptr, nullptr, nullptr);
     Box &box = gBoxes[hwnd];
-    box.text = text;
+    box.text = shown;
     box.textSize = ts;
     box.style = style;
     const BoxButton kinds[] = {{"OK", IDOK, {}}, {"Yes", IDYES, {}}, {"No", IDNO, {}}};

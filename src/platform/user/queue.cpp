@@ -222,7 +222,9 @@ void takeEvents(const std::vector<host::Event> &events) {
 
 void presentScreen() {
     RECT dirty;
-    if (screen::takeDirty(dirty)) host::get().present(screen::pixels(), dirty);
+    if (!screen::takeDirty(dirty)) return;
+    host::get().present(screen::pixels(), dirty);
+    screen::markShown(host::now());
 }
 
 // The next timer a retrieval with this filter would take.
@@ -445,6 +447,14 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 }
 
 DWORD GetTickCount(void) { return static_cast<DWORD>(w16::host::now()); }
+
+DWORD GetRectShownTime(HWND hwnd, LPCRECT lprc) {
+    if (!lprc) return 0;
+    POINT corner = {lprc->left, lprc->top};
+    if (hwnd) ClientToScreen(hwnd, &corner);
+    RECT r = {corner.x, corner.y, corner.x + lprc->right - lprc->left, corner.y + lprc->bottom - lprc->top};
+    return static_cast<DWORD>(w16::screen::shownSince(r, w16::host::now()));
+}
 DWORD GetCurrentTime(void) { return GetTickCount(); }
 
 } // extern "C"
