@@ -286,7 +286,8 @@ static int ListedNow(void) {
 }
 
 void DoRestoreStudents(HWND hWnd) {
-    char file[PATH_BUFFER_SIZE] = "", folder[PATH_BUFFER_SIZE], filter[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char file[PATH_BUFFER_SIZE] = "", folder[PATH_BUFFER_SIZE], filter[2 * STRING_BUFFER_SIZE],
+         title[STRING_BUFFER_SIZE];
     char question[2 * STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE];
     // the types' list: label, pattern, label, pattern, and an empty string
     LPSTR f = filter;

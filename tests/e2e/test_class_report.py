@@ -361,7 +361,7 @@ def test_export_scores_to_a_long_print_folder_says_where_in_a_box_inside_the_scr
         printed = os.path.join(printed, "p" * min(100, length - len(printed) - 1))
     saved = export_from_the_menu(f"long-print-{length}", printed)
     assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv."], saved
-    assert os.listdir(printed) == ["Numbrook scores.csv"]
+    assert sorted(os.listdir(printed)) == ["Numbrook history.csv", "Numbrook scores.csv"]
 
 
 @pytest.mark.parametrize("where", ["under-a-file", "a-file"])
