@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/fit.h"
 #include "core/region.h"
 #include "win16.h"
 
@@ -16,6 +17,7 @@ struct PlatformOptions {
     std::string printDir;   // where print jobs go as PDF files; empty = the printer
     bool seedGiven = false; // GetRandomSeed: this seed, else one from the clock
     unsigned seed = 0;
+    ScaleMode scale = ScaleMode::Fit; // how a window or page shows the screen
 };
 PlatformOptions &options();
 
