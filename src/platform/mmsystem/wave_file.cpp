@@ -62,7 +62,8 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
     const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     const size_t frames = dataSize / frameBytes;
     const uint64_t step = static_cast<uint64_t>(rate);
-    samples.assign(static_cast<size_t>(frames * kHostRate / step), 0);
+    // counted in 64 bits: frames * kHostRate passes 32 bits in a sound of nine seconds
+    samples.assign(static_cast<size_t>(static_cast<uint64_t>(frames) * kHostRate / step), 0);
     if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
         if (frames) std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
         return true;
