@@ -61,28 +61,10 @@ def main_menu(window):
     raise AssertionError("the window never stood still")
 
 
-def measured(shot):
-    """The picture's rectangle: what is not black, widened by the screen's
-    own black edge (one screen pixel on each side)."""
-    lit = numpy.argwhere(shot.max(axis=2) > 8)
-    (top, left), (bottom, right) = lit.min(axis=0), lit.max(axis=0) + 1
-    sx, sy = (right - left) / (W - 2), (bottom - top) / (H - 2)
-    return tuple(int(round(v)) for v in (left - sx, top - sy, right + sx, bottom + sy))
-
-
-def area_weights(size, n):
-    """(n, size): how much of each of size device pixels each of n screen pixels covers, rows summing to 1."""
-    m = numpy.zeros((n, size))
-    for j in range(n):
-        low, high = j * size / n, (j + 1) * size / n
-        for i in range(int(low), int(numpy.ceil(high))):
-            m[j, i] = min(high, i + 1) - max(low, i)
-    return m / m.sum(axis=1, keepdims=True)
-
-
 def round_trip(picture):
     """The picture averaged back to 640 by 480 by area."""
-    rows, columns = area_weights(picture.shape[0], H), area_weights(picture.shape[1], W)
+    rows, columns = xscreen.area_weights(picture.shape[0], H).T, xscreen.area_weights(picture.shape[1], W).T
+    rows, columns = rows / rows.sum(axis=1, keepdims=True), columns / columns.sum(axis=1, keepdims=True)
     return numpy.stack([rows @ picture[:, :, c] @ columns.T for c in range(3)], axis=2)
 
 
@@ -136,7 +118,7 @@ def test_the_picture_fills_the_screen_sharply(numbrook, data_dir, work_dir, scre
             assert (x, y, width, height) == (0, 0, *size), f"the full-screen window is {width}x{height} at {x},{y}"
         # looked at by a person: the screenshots stay in the test's folder
         xscreen.write_png(shot, os.path.join(work_dir, "window.png"))
-        got = measured(shot)
+        got = xscreen.measured(shot)
         assert all(abs(g - p) <= 1 for g, p in zip(got, picture)), f"the picture is at {got}, expected {picture}"
         left, top, right, bottom = picture
         inside = shot[top:bottom, left:right].astype(float)
