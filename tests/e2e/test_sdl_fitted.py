@@ -61,11 +61,23 @@ def main_menu(window):
     raise AssertionError("the window never stood still")
 
 
+def area_average(picture, n, axis):
+    """picture averaged to n pixels along axis, each the mean of the part of
+    the picture it covers (fractions of pixels at its ends counted as such)."""
+    size = picture.shape[axis]
+    total = numpy.concatenate([numpy.zeros_like(numpy.take(picture, [0], axis=axis)),
+                               numpy.cumsum(picture, axis=axis)], axis=axis)
+    edges = numpy.arange(n + 1) * size / n
+    whole = numpy.minimum(edges.astype(int), size - 1)
+    part = (edges - whole).reshape([-1 if a == axis else 1 for a in range(picture.ndim)])
+    # the sum up to each edge: whole pixels, and the share of the next
+    at = numpy.take(total, whole, axis=axis) + part * numpy.take(picture, whole, axis=axis)
+    return numpy.diff(at, axis=axis) * n / size
+
+
 def round_trip(picture):
     """The picture averaged back to 640 by 480 by area."""
-    rows, columns = xscreen.area_weights(picture.shape[0], H).T, xscreen.area_weights(picture.shape[1], W).T
-    rows, columns = rows / rows.sum(axis=1, keepdims=True), columns / columns.sum(axis=1, keepdims=True)
-    return numpy.stack([rows @ picture[:, :, c] @ columns.T for c in range(3)], axis=2)
+    return area_average(area_average(picture.astype(float), H, 0), W, 1)
 
 
 def nearest(screen, height, width):

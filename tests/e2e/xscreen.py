@@ -174,8 +174,9 @@ class Unscaler:
         diagonal (further out it is nothing): for each of the n screen pixels
         the device pixels it reads and their weights."""
         inverse = numpy.linalg.pinv(area_weights(size, n))
-        first = numpy.clip(numpy.arange(n) * size // n - reach, 0, size - 2 * reach)
-        index = first[:, None] + numpy.arange(2 * reach)
+        width = 2 * reach + -(-size // n) + 1  # its own pixels and reach more on each side
+        first = numpy.clip(numpy.arange(n) * size // n - reach, 0, size - width)
+        index = first[:, None] + numpy.arange(width)
         return index, numpy.take_along_axis(inverse, index, axis=1)
 
     def __call__(self, picture):

@@ -22,9 +22,11 @@ STARTED = "document.getElementById('start-note').textContent.startsWith('Click')
 class Bridge:
     """The browser and the site's server, one request at a time."""
 
-    def __init__(self):
+    def __init__(self, ratio=1):
+        """ratio: the browser's device pixels a CSS pixel."""
         self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
+                                     stdout=subprocess.PIPE, text=True, bufsize=1,
+                                     env=dict(os.environ, NUMBROOK_PAGE_RATIO=str(ratio)))
 
     def __call__(self, op, **args):
         args["op"] = op

@@ -26,9 +26,11 @@ set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALL
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
     "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${browser_dir}/page/host.js"
+    "SHELL:--pre-js ${browser_dir}/page/view.js"
     "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
-set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${browser_dir}/page/host.js)
+set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${browser_dir}/page/host.js
+                                                          ${browser_dir}/page/view.js)
 
 add_executable(numbrook_node ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(numbrook_node PRIVATE numbrook_program win16_entry)
