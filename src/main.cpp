@@ -29,6 +29,9 @@ const char kUsage[] =
     "A maths flash-card program for young children.\n"
     "\n"
     "  --fullscreen          start in full screen (F11 switches)\n"
+    "  --scale fit|whole     fit: the screen as large as the window allows (the\n"
+    "                        default); whole: only by whole factors (2x, 3x ...),\n"
+    "                        black around it\n"
     "  --font FACE           draw the program's text in FACE\n"
     "  --no-sound            run as on a machine without sound hardware\n"
     "  --data-dir DIR        the program's pictures and sounds (default: the installed data)\n"
@@ -208,6 +211,11 @@ int main(int argc, char **argv) {
             options.headless = true;
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--scale") {
+            std::string mode;
+            ok = value(mode);
+            if (ok && mode != "fit" && mode != "whole") return usageError("'--scale' is 'fit' or 'whole'");
+            options.wholeScale = mode == "whole";
         } else if (arg == "--no-sound") {
             options.noSound = true;
         } else if (arg == "--script") {

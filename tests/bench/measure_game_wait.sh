@@ -3,6 +3,8 @@
 # sound driver: 10 s in the main menu with the theme playing, then 20 s of
 # a game of Numbers to Objects waiting for an answer while the mascot moves.
 # Each menu plate is clicked where a screenshot of the window shows it.
+# SCREEN sets the X screen's size (1024x768), NUMBROOK_ARGS the program's
+# options (e.g. "--fullscreen", "--scale whole").
 # Usage: tests/bench/measure_game_wait.sh BUILD_DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,7 +15,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"; kill ${xvfb:-} ${pid:-} 2>/dev/null || true' EXIT
 
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n 1 "$work/display")"
@@ -22,7 +24,8 @@ export SDL_AUDIODRIVER=dummy
 
 SECONDS_MENU="${SECONDS_MENU:-10}"
 SECONDS_GAME="${SECONDS_GAME:-20}"
-"$app" --windows-dir "$work/win" --data-dir "$data" --trace "$work/trace" >/dev/null 2>&1 &
+# shellcheck disable=SC2086 # the options are words
+"$app" ${NUMBROOK_ARGS:-} --windows-dir "$work/win" --data-dir "$data" --trace "$work/trace" >/dev/null 2>&1 &
 pid=$!
 wait_trace() { # text: waits until the trace has it
     for _ in $(seq 600); do grep -qF -- "$1" "$work/trace" 2>/dev/null && return; sleep 0.05; done
@@ -54,7 +57,7 @@ plate() { # k: clicks plate k of the menu the window shows
     xdotool mousemove --window "$wid" 70 72
     sleep 0.3
     import -window "$wid" -depth 8 "$work/menu.ppm"
-    read -r x y _ < <(python3 "$here/../e2e/plates.py" "$work/menu.ppm" | sed -n "$1p")
+    read -r x y _ < <(/usr/bin/python3 "$here/../e2e/window_plates.py" "$work/menu.ppm" | sed -n "$1p")
     [[ -n "${x:-}" ]] || { echo "no plate $1 on the screen" >&2; exit 1; }
     xdotool mousemove --window "$wid" "$x" "$y" click 1
 }

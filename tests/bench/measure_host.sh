@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the hosts at rest: processor time of a headless run that waits 60 s
 # of virtual time, and, under Xvfb, the time until the window is mapped, the
-# processor share while waiting 10 s, and the peak memory.
+# processor share while waiting 10 s, and the peak memory. SCREEN sets the X
+# screen's size (1024x768), NUMBROOK_ARGS the program's options.
 # Usage: tests/bench/measure_host.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
@@ -17,16 +18,18 @@ read -r user sys <"$work/time"
 echo "headless, 60 s of virtual time: $(awk -v u="$user" -v s="$sys" 'BEGIN {print u + s}') s of processor time"
 
 exec 5>"$work/display"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 g++ -O2 -o "$work/map_timer" "$(dirname "$0")/map_timer.cpp" -lX11
 for run in 1 2 3 4 5; do
-    echo "start to mapped window, run $run: $("$work/map_timer" "$app" --windows-dir "$work/win" --data-dir "$data" 2>/dev/null) ms"
+    # shellcheck disable=SC2086 # the options are words
+    echo "start to mapped window, run $run: $("$work/map_timer" "$app" ${NUMBROOK_ARGS:-} --windows-dir "$work/win" --data-dir "$data" 2>/dev/null) ms"
 done
-"$app" --windows-dir "$work/win" --data-dir "$data" >/dev/null 2>&1 &
+# shellcheck disable=SC2086
+"$app" ${NUMBROOK_ARGS:-} --windows-dir "$work/win" --data-dir "$data" >/dev/null 2>&1 &
 pid=$!
 sleep 3 # the splash
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }

@@ -13,6 +13,7 @@ CASES = [
     pytest.param(0, r"^numbrook [0-9]+\.[0-9]+", ["--version"], None, id="version"),
     pytest.param(2, "unknown option '--colour'", ["--colour"], None, id="unknown-option"),
     pytest.param(2, "needs a value", ["--trace"], None, id="no-value"),
+    pytest.param(2, "'--scale' is 'fit' or 'whole'", ["--scale", "big"], None, id="scale-unknown"),
     *[pytest.param(2, "'--seed' needs a number", ["--seed", seed], None, id=f"seed-{seed}") for seed in SEEDS],
     pytest.param(2, "cannot read the script '.*missing.txt'", ["--script", "missing.txt"], None, id="no-script"),
     pytest.param(2, "script line 2: unknown command 'jump'", ["--script"], "wait 10\njump 3 4\n", id="unknown-command"),

@@ -1,10 +1,10 @@
-# --fullscreen on an X server without a window manager (a kiosk): the window
-# covers the 1920 by 1080 screen, the page scaled by 2 in its middle; F11
-# gives the window back its own size.
+# --fullscreen by whole pixels on an X server without a window manager (a
+# kiosk): the window covers the 1920 by 1080 screen, the page scaled by 2 in
+# its middle; F11 gives the window back its own size.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1920x1080
 
-"$NUMBROOK" --fullscreen --no-sound --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/full.trace" \
+"$NUMBROOK" --fullscreen --scale whole --no-sound --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/full.trace" \
     >"$WORK/app.log" 2>&1 &
 app=$!
 find_window

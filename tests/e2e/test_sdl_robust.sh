@@ -28,12 +28,13 @@ start_x() {
     exec 5>&-
 }
 
-# start_app NAME [OPTION...]: the program with its trace in $WORK/NAME.trace; sets APP
+# start_app NAME [OPTION...]: the program with its trace in $WORK/NAME.trace, by
+# whole pixels (where plates.py reads the plates); sets APP
 start_app() {
     local name="$1"
     shift
     mkdir -p "$WORK/$name"
-    "$NUMBROOK" --windows-dir "$WORK/$name" --data-dir "$DATA" --trace "$WORK/$name.trace" "$@" \
+    "$NUMBROOK" --scale whole --windows-dir "$WORK/$name" --data-dir "$DATA" --trace "$WORK/$name.trace" "$@" \
         >"$WORK/$name.out" 2>&1 &
     APP=$!
     pids+=("$APP")

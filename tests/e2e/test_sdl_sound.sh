@@ -1,13 +1,14 @@
-# The real window's sound under Xvfb, through SDL's disk audio driver into a
-# file: the theme reaches the device as its file holds it; entering a game
-# stops it, and the spoken prompt follows whole and ends, so the game goes on.
+# The real window's sound under Xvfb (by whole pixels, so that the menu plates
+# are found), through SDL's disk audio driver into a file: the theme reaches
+# the device as its file holds it; entering a game stops it, and the spoken
+# prompt follows whole and ends, so the game goes on.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 here="$(cd "$(dirname "$0")" && pwd)"
 device="$WORK/device.raw"
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$device" \
-    "$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
+    "$NUMBROOK" --scale whole --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
 app=$!
 find_window
 wait_trace() {

@@ -1,11 +1,11 @@
-# The real window under Xvfb: the 640 by 480 frame with its menu bar, the
-# light-grey surround and the centred main window; File > Exit with real
-# clicks ends it with code 0.
+# The real window under Xvfb, by whole pixels: the 640 by 480 frame with its
+# menu bar, the light-grey surround and the centred main window; File > Exit
+# with real clicks ends it with code 0.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 
 start=$(date +%s%N)
-"$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
+"$NUMBROOK" --scale whole --windows-dir "$WORK/windows" --data-dir "$DATA" --trace "$WORK/sdl.trace" >"$WORK/app.log" 2>&1 &
 app=$!
 find_window
 mapped=$(date +%s%N)

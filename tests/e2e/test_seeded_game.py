@@ -10,11 +10,12 @@ import pytest
 import game
 
 
-def play(numbrook, data_dir, work, name, seed):
-    """One game of nine right answers: (numbers asked, screens kept, trace)."""
+def play(numbrook, data_dir, work, name, seed, program=game.Program):
+    """One game of nine right answers: (numbers asked, screens kept, trace);
+    program starts the program and drives it (game.Program's calls)."""
     windows = os.path.join(work, "windows")  # the same folder each run, new each time
     shutil.rmtree(windows, ignore_errors=True)
-    with game.Program(numbrook, data_dir, work, name, ("--seed", str(seed)), windows_dir=windows) as p:
+    with program(numbrook, data_dir, work, name, ("--seed", str(seed)), windows_dir=windows) as p:
         p.start_as_guest()
         p.choose_plate(1)  # Classroom
         p.choose_plate(1)  # Number Match
@@ -33,7 +34,7 @@ def play(numbrook, data_dir, work, name, seed):
             last = k == 8
             s = p.until(lambda s: s.icon("Menu" if last else "Next") is not None
                         and s.icon("Menu" if last else "Next").active
-                        and (not last or not s.icon("Next").active), "Next or Menu")
+                        and (not last or not (s.icon("Next") and s.icon("Next").active)), "Next or Menu")
             p.click(s.icon("Menu" if last else "Next").centre)
         # Menu is shown while the last praise is spoken, when a click is no
         # choice: it is clicked again until the score box shows

@@ -62,6 +62,7 @@ async function main() {
     headless: true,
     chromiumSandbox: process.getuid() !== 0, // as root Chromium runs without its sandbox
     viewport: { width: 640, height: 480 },
+    deviceScaleFactor: Number(process.env.NUMBROOK_PAGE_RATIO || 1), // device pixels a CSS pixel
     acceptDownloads: true,
     ...device,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -73,9 +74,11 @@ async function main() {
   const watch = (p) => p.on('console', (m) => logs.push(m.text())).on('pageerror', (e) => logs.push(String(e)));
   watch(page);
 
+  // The middle of screen pixel x, y where the page shows the picture.
   async function canvasAt(x, y) {
     const box = await page.locator('#screen').boundingBox();
-    return [box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480];
+    const [left, top, right, bottom] = await page.evaluate(() => Module.nbView.pictureBox());
+    return [box.x + left + (x + 0.5) * (right - left) / 640, box.y + top + (y + 0.5) * (bottom - top) / 480];
   }
   // As the headless program takes a script's line: once it has taken all
   // input and waits again.
@@ -103,6 +106,7 @@ async function main() {
     },
     async useTab({ index }) { page = pages[index]; return index; },
     async reload() { await page.reload(); return true; },
+    async viewport({ width, height }) { await page.setViewportSize({ width, height }); return true; },
     async waitFor({ expression, timeout }) {
       await page.waitForFunction(expression, null, { timeout: timeout || 60000, polling: 100 });
       return true;

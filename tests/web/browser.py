@@ -23,10 +23,12 @@ STARTED = "document.getElementById('start-note').textContent.startsWith('Click')
 class Bridge:
     """The browser and the site's server, one request at a time."""
 
-    def __init__(self, device=None):
-        """device: the browser context's own options (a tablet's viewport, touch)."""
+    def __init__(self, device=None, ratio=1):
+        """device: the browser context's own options (a tablet's viewport,
+        touch); ratio: the browser's device pixels a CSS pixel."""
         self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE, json.dumps(device or {})],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
+                                     env=dict(os.environ, NUMBROOK_PAGE_RATIO=str(ratio)))
 
     def __call__(self, op, **args):
         args["op"] = op

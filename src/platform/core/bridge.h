@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/fit.h"
 #include "core/region.h"
 #include "win16.h"
 
@@ -17,6 +18,7 @@ struct PlatformOptions {
     bool seedGiven = false; // GetRandomSeed: this seed, else one from the clock
     unsigned seed = 0;
     bool fixedDate = false; // GetLocalTime: a fixed start, then the host's clock
+    ScaleMode scale = ScaleMode::Fit; // how a window or page shows the screen
 };
 PlatformOptions &options();
 

@@ -17,6 +17,7 @@ bool applyOptions(const StartOptions &o, std::string &error) {
     options().seedGiven = o.seedGiven;
     options().seed = o.seed;
     options().fixedDate = o.headless && o.seedGiven;
+    options().scale = o.wholeScale ? ScaleMode::Whole : ScaleMode::Fit;
     host::setSoundHardware(!o.noSound);
     if (!o.trace.empty() && !trace::open(o.trace)) {
         error = "cannot write the trace '" + o.trace + "'";

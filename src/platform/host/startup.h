@@ -13,7 +13,8 @@ struct StartOptions {
     std::string printDir;
     std::string fontFace;
     bool fullscreen = false;
-    bool noSound = false; // as on a machine without sound hardware
+    bool wholeScale = false; // the screen by whole factors only, else fitted to the window
+    bool noSound = false;    // as on a machine without sound hardware
     bool seedGiven = false;
     unsigned seed = 0; // with seedGiven: the seed of the program's random numbers
 };

@@ -36,13 +36,15 @@ add_dependencies(numbrook event_numbers)
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
     "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${event_numbers}"
-    "SHELL:--pre-js ${browser_dir}/page/host.js" "SHELL:--pre-js ${browser_dir}/page/pick.js"
-    "SHELL:--pre-js ${browser_dir}/page/keep.js" "SHELL:--pre-js ${browser_dir}/page/keyboard.js"
+    "SHELL:--pre-js ${browser_dir}/page/host.js" "SHELL:--pre-js ${browser_dir}/page/view.js"
+    "SHELL:--pre-js ${browser_dir}/page/pick.js" "SHELL:--pre-js ${browser_dir}/page/keep.js"
+    "SHELL:--pre-js ${browser_dir}/page/keyboard.js"
     "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${event_numbers}
-                                                         ${browser_dir}/page/host.js ${browser_dir}/page/pick.js
-                                                         ${browser_dir}/page/keep.js ${browser_dir}/page/keyboard.js)
+                                                         ${browser_dir}/page/host.js ${browser_dir}/page/view.js
+                                                         ${browser_dir}/page/pick.js ${browser_dir}/page/keep.js
+                                                         ${browser_dir}/page/keyboard.js)
 
 add_executable(numbrook_node ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(numbrook_node PRIVATE numbrook_program win16_entry)

@@ -1,5 +1,6 @@
-// The browser host: the screen on the page's canvas, input from its mouse
-// and keyboard events, sound through Web Audio. The page's script
+// The browser host: the screen fitted to the page's canvas at the device's
+// pixel ratio (core/fit.h), input from its mouse and keyboard events, sound
+// through Web Audio. The page's script
 // (page/host.js) queues the events; a wait sleeps on a promise that the next
 // event or the deadline's timer resolves, so a waiting program costs nothing.
 //
@@ -16,11 +17,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/bridge.h"
+#include "core/fit.h"
 #include "core/host.h"
+#include "core/screen.h"
+#include "core/sharp_scale.h"
 
 // clang-format off
-EM_JS(void, nbPresent, (const uint32_t *pixels, int x, int y, int w, int h), {
-    Module.nbHost.present(HEAPU32, pixels >> 2, x, y, w, h);
+EM_JS(void, nbPresent, (const uint32_t *view, int width, int height, int x, int y, int w, int h), {
+    Module.nbView.present(HEAPU8, view, width, height, x, y, w, h);
+});
+EM_JS(void, nbViewSize, (double *size), {
+    var s = Module.nbView.size();
+    HEAPF64.set(s, size >> 3);
+});
+EM_JS(void, nbSetView, (int width, int height, double ratio, int left, int top, int right, int bottom), {
+    Module.nbView.set(width, height, ratio, [left, top, right, bottom]);
 });
 EM_ASYNC_JS(void, nbSleep, (double ms), {
     await Module.nbHost.sleep(ms);
@@ -43,7 +55,6 @@ EM_JS(void, nbEditing, (int on, int x, int y, int w, int h), {
 namespace w16::host {
 namespace {
 
-constexpr int kScreenW = 640;
 // The fields of an event as the page's script hands them over.
 enum Field { kType, kX, kY, kButton, kWheel, kVk, kShift, kCtrl, kAlt, kSound, kFields };
 // The page gets the processor back at least this often while the program
@@ -55,12 +66,13 @@ public:
     BrowserHost() : start_(emscripten_get_now()), lastYield_(start_) {}
 
     void present(const uint32_t *pixels, const RECT &dirty) override {
-        nbPresent(pixels + dirty.top * kScreenW + dirty.left, dirty.left, dirty.top, dirty.right - dirty.left,
-                  dirty.bottom - dirty.top);
+        if (layOut()) return;
+        show(scaler_->draw(pixels, dirty, frame_.data(), PixelOrder::Rgba));
     }
 
     void waitEvents(uint64_t deadline, std::vector<Event> &out) override {
         for (;;) {
+            layOut(); // the page wakes the wait when its size changed
             take(out);
             if (!out.empty()) return;
             uint64_t t = now();
@@ -71,6 +83,7 @@ public:
 
     void pollEvents(std::vector<Event> &out) override {
         if (emscripten_get_now() - lastYield_ >= kYieldEvery) sleep(0);
+        layOut();
         take(out);
     }
 
@@ -89,6 +102,30 @@ public:
     void editing(bool on, const RECT &r) override { nbEditing(on, r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 private:
+    // Fits the picture to the page's viewport in device pixels when its size
+    // or pixel ratio changed, and draws all of it; true when it did. Never
+    // inlined into the waits: what a wait holds is saved each time it sleeps.
+    __attribute__((noinline)) bool layOut() {
+        double size[3]; // width, height in CSS pixels, device pixels a CSS pixel
+        nbViewSize(size);
+        POINT device = deviceSize(size[0], size[1], size[2]);
+        if (scaler_ && scaler_->fit().viewWidth == device.x && scaler_->fit().viewHeight == device.y) return false;
+        scaler_ = std::make_unique<SharpScaler>(fitScreen(device.x, device.y, options().scale));
+        frame_.assign(static_cast<size_t>(device.x) * static_cast<size_t>(device.y), 0xFF000000u); // opaque black
+        const RECT &p = scaler_->fit().picture;
+        nbSetView(device.x, device.y, size[2], p.left, p.top, p.right, p.bottom);
+        scaler_->draw(screen::pixels(), RECT{0, 0, screen::kWidth, screen::kHeight}, frame_.data(), PixelOrder::Rgba);
+        show(RECT{0, 0, device.x, device.y});
+        return true;
+    }
+
+    void show(const RECT &part) {
+        if (rectEmpty(part)) return;
+        const Fit &f = scaler_->fit();
+        nbPresent(frame_.data(), f.viewWidth, f.viewHeight, part.left, part.top, part.right - part.left,
+                  part.bottom - part.top);
+    }
+
     void sleep(double ms) {
         nbSleep(ms);
         lastYield_ = emscripten_get_now();
@@ -109,12 +146,19 @@ private:
             e.ctrl = f[kCtrl] != 0;
             e.alt = f[kAlt] != 0;
             e.sound = static_cast<uint32_t>(f[kSound]);
+            if (e.type <= EventType::Wheel && scaler_) { // the page gives device pixels of the canvas
+                POINT p = viewToScreen(scaler_->fit(), e.x, e.y);
+                e.x = p.x;
+                e.y = p.y;
+            }
             if (e.type == EventType::Text) e.text = text;
             out.push_back(std::move(e));
         }
     }
 
     double start_, lastYield_;
+    std::unique_ptr<SharpScaler> scaler_; // for the canvas's size
+    std::vector<uint32_t> frame_;         // the canvas's picture, R, G, B, A bytes
 };
 
 } // namespace

@@ -1,11 +1,12 @@
-// The SDL host: a real window showing the screen scaled by the largest whole
-// factor that fits the display, F11 for full screen; it blocks in
-// SDL_WaitEventTimeout so a waiting program costs no processor time.
+// The SDL host: a real window showing the screen fitted to it (core/fit.h),
+// resizable, F11 for full screen; what changed is scaled into the window's
+// own surface once, when it changes. It blocks in SDL_WaitEventTimeout so a
+// waiting program costs no processor time.
 //
 // Does: the left and right buttons, the wheel, moves, the keys of
 // virtualKeyOf with Shift, Ctrl and Alt, typed text, the close box, focus
-// gained and lost, minimise, the wait cursor and the I-beam, sound, a beep
-// as a flash of the window.
+// gained and lost, minimise, resizing, the wait cursor and the I-beam, sound,
+// a beep as a flash of the window.
 // Does not: the middle and side buttons, the keys virtualKeyOf does not
 // name (Insert, the keypad but its Enter, Print Screen ...), F11 (full
 // screen is the host's own), a beep that sounds.
@@ -20,8 +21,12 @@
 #include <map>
 #include <memory>
 
+#include "core/bridge.h"
+#include "core/fit.h"
 #include "core/host.h"
 #include "core/process.h"
+#include "core/screen.h"
+#include "core/sharp_scale.h"
 #include "host/sdl/sdl_audio.h"
 
 namespace w16::host {
@@ -29,6 +34,7 @@ namespace {
 
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kAudioRate = 22050;
+constexpr int kTitleBar = 40; // what a window manager's frame takes of the desktop's height
 
 // The video drivers that show a window a person can see; SDL falls back to
 // others ("offscreen", "dummy") where there is no display.
@@ -142,8 +148,6 @@ public:
         audio_.reset();
         SDL_StopTextInput();
         for (auto &[shape, cursor] : cursors_) SDL_FreeCursor(cursor);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) {
             SDL_HideWindow(window_);
             SDL_PumpEvents(); // what the display still had for the window is taken first
@@ -156,7 +160,6 @@ public:
     bool open(bool fullscreen, std::string &error) {
         // No graphics driver: loading one costs more time and memory than the
         // whole program, and a 640 by 480 picture needs none.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // the close box closes what is in front; only a signal ends the program at once
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -176,28 +179,22 @@ public:
             error = "cannot open the display '" + displayName() + "': no window could be shown";
             return false;
         }
+        // the largest picture that fits the desktop, below a title bar
         SDL_Rect usable{0, 0, kScreenW, kScreenH};
         SDL_GetDisplayUsableBounds(0, &usable);
-        int scale = std::max(1, std::min(usable.w / kScreenW, (usable.h - 40) / kScreenH));
-        windowedW_ = kScreenW * scale;
-        windowedH_ = kScreenH * scale;
+        RECT largest = fitScreen(usable.w, usable.h - kTitleBar, mode_).picture;
+        windowedW_ = largest.right - largest.left;
+        windowedH_ = largest.bottom - largest.top;
         window_ = SDL_CreateWindow("Quillo Numbrook", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedW_,
-                                   windowedH_, fullscreen ? SDL_WINDOW_HIDDEN : 0);
+                                   windowedH_, SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_HIDDEN : 0));
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) {
-            error = std::string("cannot draw in the window: ") + SDL_GetError();
-            return false;
-        }
-        SDL_RenderSetLogicalSize(renderer_, kScreenW, kScreenH);
-        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenW,
-                                     kScreenH);
-        if (!texture_) {
+        // whole pixels never cut the screen; a fitted one may shrink to half
+        if (mode_ == ScaleMode::Whole) SDL_SetWindowMinimumSize(window_, kScreenW, kScreenH);
+        else SDL_SetWindowMinimumSize(window_, kScreenW / 2, kScreenH / 2);
+        if (!layOut()) {
             error = std::string("cannot draw in the window: ") + SDL_GetError();
             return false;
         }
@@ -212,10 +209,9 @@ public:
     }
 
     void present(const uint32_t *pixels, const RECT &dirty) override {
-        SDL_Rect r{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-        SDL_UpdateTexture(texture_, &r, pixels + dirty.top * kScreenW + dirty.left,
-                          kScreenW * static_cast<int>(sizeof(uint32_t)));
-        redraw();
+        if (!layOut() || !scaler_) return;
+        RECT drawn = scaler_->draw(pixels, dirty, frame_.data(), PixelOrder::Xrgb);
+        show(drawn);
     }
 
     uint64_t now() override { return SDL_GetTicks64() - start_; }
@@ -267,11 +263,52 @@ public:
     }
 
 private:
-    void redraw() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+    // Fits the picture to the window's surface when its size changed (a new
+    // window, a resize, full screen), and draws all of it; false when the
+    // window has no surface.
+    bool layOut() {
+        SDL_Surface *surface = SDL_GetWindowSurface(window_);
+        if (!surface) return false;
+        if (scaler_ && surface == surface_ && scaler_->fit().viewWidth == surface->w &&
+            scaler_->fit().viewHeight == surface->h)
+            return true;
+        surface_ = surface;
+        scaler_ = std::make_unique<SharpScaler>(fitScreen(surface->w, surface->h, mode_));
+        frame_.assign(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h), 0);
+        show(scaler_->draw(screen::pixels(), RECT{0, 0, kScreenW, kScreenH}, frame_.data(), PixelOrder::Xrgb), true);
+        return true;
+    }
+
+    // Copies a part of the frame to the window's surface and shows it (or all of it).
+    void show(const RECT &part, bool all = false) {
+        if (!surface_ || rectEmpty(part)) return;
+        const int pitch = surface_->w * static_cast<int>(sizeof(uint32_t));
+        SDL_Rect r{part.left, part.top, part.right - part.left, part.bottom - part.top};
+        if (all) r = SDL_Rect{0, 0, surface_->w, surface_->h};
+        auto *to = static_cast<uint8_t *>(surface_->pixels) + r.y * surface_->pitch +
+                   r.x * surface_->format->BytesPerPixel;
+        SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, frame_.data() + r.y * surface_->w + r.x, pitch,
+                          surface_->format->format, to, surface_->pitch);
+        if (all) SDL_UpdateWindowSurface(window_);
+        else SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    }
+
+    // A point of the window (its own units) on the screen.
+    POINT toScreen(int x, int y) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const Fit &fit = scaler_->fit();
+        if (w > 0 && h > 0) {
+            x = static_cast<int>(static_cast<long>(x) * fit.viewWidth / w);
+            y = static_cast<int>(static_cast<long>(y) * fit.viewHeight / h);
+        }
+        return viewToScreen(fit, x, y);
+    }
+
+    void place(Event &e, int x, int y) {
+        POINT p = toScreen(x, y);
+        e.x = p.x;
+        e.y = p.y;
     }
 
     bool ensureAudio() {
@@ -306,9 +343,14 @@ private:
                 e.type = EventType::Close;
                 break;
             }
-            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
-                ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                redraw();
+            if (ev.window.event == SDL_WINDOWEVENT_RESIZED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP))
+                    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+                layOut();
+                return;
+            }
+            if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                if (layOut()) SDL_UpdateWindowSurface(window_);
                 return;
             }
             if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) e.type = EventType::Activate;
@@ -317,21 +359,23 @@ private:
             break;
         case SDL_MOUSEMOTION:
             e.type = EventType::MouseMove;
-            e.x = ev.motion.x;
-            e.y = ev.motion.y;
+            place(e, ev.motion.x, ev.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT) return;
             e.type = ev.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp;
-            e.x = ev.button.x;
-            e.y = ev.button.y;
+            place(e, ev.button.x, ev.button.y);
             e.button = ev.button.button == SDL_BUTTON_LEFT ? 1 : 2;
             break;
         case SDL_MOUSEWHEEL:
             e.type = EventType::Wheel;
             e.wheel = ev.wheel.y;
-            SDL_GetMouseState(&e.x, &e.y);
+            {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                place(e, x, y);
+            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -376,13 +420,15 @@ private:
 
     void toggleFullscreen() {
         setFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
-        redraw();
+        layOut();
     }
 
     SDL_Window *window_ = nullptr;
     int windowedW_ = kScreenW, windowedH_ = kScreenH; // the window's size out of full screen
-    SDL_Renderer *renderer_ = nullptr;
-    SDL_Texture *texture_ = nullptr;
+    ScaleMode mode_ = options().scale;
+    SDL_Surface *surface_ = nullptr;      // the window's, SDL's to free
+    std::unique_ptr<SharpScaler> scaler_; // for the surface's size
+    std::vector<uint32_t> frame_;         // the window's picture, 0x00RRGGBB
     std::unique_ptr<SdlAudio> audio_;
     bool audioFailed_ = false;
     Uint32 soundEnded_ = 0; // the event type of a sound's end

@@ -2,16 +2,19 @@
 // events, the sleeping wait, and Web Audio. Loaded before the program.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbHost = (function () {
-  var W = 640, H = 480;
   // the numbers of EventType (core/host.h), written out at build time
   var E = nbEvent, T = { move: E.MouseMove, down: E.ButtonDown, up: E.ButtonUp, wheel: E.Wheel, keyDown: E.KeyDown,
                          keyUp: E.KeyUp, text: E.Text, activate: E.Activate, deactivate: E.Deactivate,
                          soundEnded: E.SoundEnded };
-  var queue = [], wake = null, canvas = null, ctx2d = null, image = null;
+  var queue = [], wake = null, canvas = null;
   var audio = null, sounds = {}, lastToken = 0;
 
   function push(e) {
     queue.push(e);
+    nudge();
+  }
+  // Ends the program's sleep without an event (the view changed).
+  function nudge() {
     if (wake) { var w = wake; wake = null; w(); }
   }
   function event(type, fields) {
@@ -19,10 +22,11 @@ Module.nbHost = (function () {
     for (var k in fields) e[k] = fields[k];
     return e;
   }
+  // The canvas's device pixel under the pointer; the program maps it to the screen.
   function at(ev) {
     var r = canvas.getBoundingClientRect();
-    return { x: Math.max(0, Math.min(W - 1, Math.floor((ev.clientX - r.left) * W / r.width))),
-             y: Math.max(0, Math.min(H - 1, Math.floor((ev.clientY - r.top) * H / r.height))) };
+    return { x: Math.max(0, Math.min(canvas.width - 1, Math.floor((ev.clientX - r.left) * canvas.width / r.width))),
+             y: Math.max(0, Math.min(canvas.height - 1, Math.floor((ev.clientY - r.top) * canvas.height / r.height))) };
   }
   var named = { Enter: 0x0D, NumpadEnter: 0x0D, Escape: 0x1B, Tab: 0x09, Space: 0x20, Backspace: 0x08,
                 Delete: 0x2E, Home: 0x24, End: 0x23, ArrowUp: 0x26, ArrowDown: 0x28, ArrowLeft: 0x25,
@@ -54,8 +58,6 @@ Module.nbHost = (function () {
 
   function attach(c) {
     canvas = c;
-    ctx2d = canvas.getContext('2d');
-    image = ctx2d.createImageData(W, H);
     canvas.addEventListener('mousemove', function (ev) { push(event(T.move, at(ev))); });
     canvas.addEventListener('mousedown', function (ev) {
       if (ev.button !== 0 && ev.button !== 2) return;
@@ -81,20 +83,6 @@ Module.nbHost = (function () {
     window.addEventListener('keyup', function (ev) { key(T.keyUp, ev); });
     window.addEventListener('focus', function () { push(event(T.activate, {})); });
     window.addEventListener('blur', function () { push(event(T.deactivate, {})); });
-  }
-
-  // The screen's pixels are 0x00RRGGBB words; the canvas wants R, G, B, A bytes.
-  function present(heap, first, x, y, w, h) {
-    if (!ctx2d || w <= 0 || h <= 0) return;
-    var d = image.data;
-    for (var row = 0; row < h; ++row) {
-      var from = first + row * W, to = ((y + row) * W + x) * 4;
-      for (var i = 0; i < w; ++i, to += 4) {
-        var p = heap[from + i];
-        d[to] = (p >>> 16) & 255; d[to + 1] = (p >>> 8) & 255; d[to + 2] = p & 255; d[to + 3] = 255;
-      }
-    }
-    ctx2d.putImageData(image, 0, 0, x, y, w, h);
   }
 
   // Resolved by the next event, or after ms (negative: no deadline).
@@ -226,7 +214,7 @@ Module.nbHost = (function () {
 
   if (typeof document !== 'undefined')
     Module.preRun = (Module.preRun || []).concat([function () { if (Module.nbCanvas) attach(Module.nbCanvas); }]);
-  return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
+  return { attach: attach, nudge: nudge, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
            beep: beep, resumeAudio: resumeAudio, offerDownload: offerDownload,
            typed: function (text) { push(event(T.text, { text: text })); },
