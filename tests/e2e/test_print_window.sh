@@ -11,7 +11,7 @@ PRINTS="$WORK/printed"
 mkdir -p "$PRINTS"
 TRACE="$WORK/window.trace"
 
-"$NUMBROOK" --windows-dir "$WORK/windows" --data-dir "$DATA" --print-dir "$PRINTS" --trace "$TRACE" \
+"$NUMBROOK" --scale whole --windows-dir "$WORK/windows" --data-dir "$DATA" --print-dir "$PRINTS" --trace "$TRACE" \
     >"$WORK/app.log" 2>&1 &
 app=$!
 find_window

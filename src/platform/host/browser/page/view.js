@@ -2,6 +2,7 @@
 // in device pixels and the program draws its fitted picture into it. A new
 // size or pixel ratio (a resize, a turned tablet, a zoom) wakes the program,
 // which fits the picture again. Loaded after host.js, before the program.
+var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbView = (function () {
   var picture = [0, 0, 640, 480], ratio = 1;
 
