@@ -18,5 +18,9 @@ int main(int argc, char **argv) {
     const STRINGDEF *strings = ProgramStrings(&nStrings);
     InstallResources(resources, nResources, strings, nStrings);
     StartTestPlatform(NUMBROOK_DATA_DIR);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // a run that passed takes its scratch folder with it; a failed one's stays to be looked at
+    std::error_code ignored;
+    if (failed == 0) std::filesystem::remove_all(TestWindowsDir(), ignored);
+    return failed;
 }
