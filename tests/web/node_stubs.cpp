@@ -1,5 +1,5 @@
-// What the platform's tests call that the WebAssembly machine has not: the
-// tests that need it are left out of the node run (test_node_units.py).
+// What the platform's and the program's tests call that the WebAssembly
+// machine has not: each fails as a system without it would.
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -10,6 +10,11 @@ extern "C" int mount(const char *, const char *, const char *, unsigned long, co
 }
 
 extern "C" int umount(const char *) {
+    errno = ENOSYS;
+    return -1;
+}
+
+extern "C" int umount2(const char *, int) {
     errno = ENOSYS;
     return -1;
 }
