@@ -8,28 +8,33 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const readline = require('readline');
-const zlib = require('zlib');
 const { chromium } = require('playwright-core');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
-                '.png': 'image/png', '.data': 'application/octet-stream' };
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ttf': 'font/ttf',
+                '.wav': 'audio/wav', '.data': 'application/octet-stream' };
 
-function serve(root, stats) {
-  const packed = new Map();
+// The site as a static host serves it: a file's compressed copy beside it
+// (FILE.gz) to a browser that takes gzip. A request for a name in faults
+// fails while its count lasts (a dropped connection; a negative count: 404
+// for ever); the site's folder may change (a new build).
+function serve(site, stats, faults) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const root = site.root;
     const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
+    if (faults[name]) {
+      stats.failed.push(name);
+      if (faults[name] > 0) { faults[name] -= 1; req.socket.destroy(); return; }
+      res.writeHead(404); res.end(); return;
+    }
+    const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz');
+    fs.readFile(gzip ? file + '.gz' : file, (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
       const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'max-age=3600' };
-      // compressed as a web server would send it
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        if (!packed.has(file)) packed.set(file, zlib.gzipSync(body, { level: 6 }));
-        body = packed.get(file);
-        headers['Content-Encoding'] = 'gzip';
-      }
+                        'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+      if (gzip) headers['Content-Encoding'] = 'gzip';
       stats.requests.push(name);
       stats.bytes += body.length;
       res.writeHead(200, headers);
@@ -49,9 +54,10 @@ function keyName(name) {
 }
 
 async function main() {
-  const site = path.resolve(process.argv[2]);
-  const stats = { bytes: 0, requests: [] };
-  const server = await serve(site, stats);
+  const site = { root: path.resolve(process.argv[2]) };
+  const stats = { bytes: 0, requests: [], failed: [] };
+  const faults = {};
+  const server = await serve(site, stats, faults);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numbrook-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -83,7 +89,7 @@ async function main() {
   let awaited = null;
   const ops = {
     async open({ query }) {
-      stats.bytes = 0; stats.requests = [];
+      stats.bytes = 0; stats.requests = []; stats.failed = [];
       const started = Date.now();
       await page.goto(base + (query || ''));
       return { ms: Date.now() - started };
@@ -162,7 +168,20 @@ async function main() {
       await d.saveAs(file);
       return d.suggestedFilename();
     },
-    async stats() { return { bytes: stats.bytes, requests: stats.requests.slice() }; },
+    async stats() { return { bytes: stats.bytes, requests: stats.requests.slice(), failed: stats.failed.slice() }; },
+    // Requests of name fail count times (a negative count: 404 for ever; 0: no more).
+    async fail({ name, count }) { if (count) faults[name] = count; else delete faults[name]; return true; },
+    async serveSite({ folder }) { site.root = path.resolve(folder); return true; },
+    async offline({ on }) { await context.setOffline(on); return true; },
+    // A slow line (Chromium's network emulation, for this page), and no cache.
+    async emulate({ latency, kbps }) {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Network.enable');
+      await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await session.send('Network.emulateNetworkConditions', { offline: false, latency,
+        downloadThroughput: kbps * 1000 / 8, uploadThroughput: kbps * 1000 / 8 });
+      return true;
+    },
     async logs() { return logs.slice(); },
     // The page's main thread time so far (Chromium's TaskDuration), in seconds.
     async cpu() {
