@@ -22,8 +22,8 @@ STARTED = "document.getElementById('start-note').textContent.startsWith('Click')
 class Bridge:
     """The browser and the site's server, one request at a time."""
 
-    def __init__(self):
-        self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE], stdin=subprocess.PIPE,
+    def __init__(self, site=SITE, driver="bridge.js"):
+        self.proc = subprocess.Popen(["node", os.path.join(HERE, driver), site], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def __call__(self, op, **args):
@@ -51,6 +51,24 @@ class Bridge:
     def close(self):
         self.proc.stdin.close()
         self.proc.wait(timeout=60)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def desktop_name_list(work):
+    """The native program's screen with the name list of an empty students' folder (a PPM file's bytes)."""
+    native = os.path.join(work, "native-name-list.ppm")
+    script = os.path.join(work, "native.script")
+    with open(script, "w") as f:
+        f.write(f"wait 2000\nshot {native}\nclose\n")
+    subprocess.run([NATIVE, "--headless", "--script", script, "--windows-dir", os.path.join(work, "native"),
+                    "--data-dir", DATA], stdout=subprocess.DEVNULL, timeout=60)
+    with open(native, "rb") as f:
+        return f.read()
 
 
 class PageProgram(game.Program):
@@ -83,6 +101,16 @@ class PageProgram(game.Program):
             self.bridge("shot", file=rest)
         else:
             raise AssertionError(f"no browser input for '{line}'")
+
+    def add_student(self, first="Olive", last="Even"):
+        """A new student, by the name list's New Name (the name list is shown)."""
+        self.press_in_dialog("NAME_DLOG", 102)
+        self.wait(500)
+        self.send(f"type {first}")
+        self.key("TAB")
+        self.send(f"type {last}")
+        self.key("RETURN")
+        self.wait(500)
 
     def trace(self):
         text = self.bridge.read("/trace.txt")

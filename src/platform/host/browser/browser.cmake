@@ -24,9 +24,10 @@ set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALL
     -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
 
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
+# The page's code is optimised for size at the link: on a slow line its
+# first start waits for it.
+target_link_options(numbrook PRIVATE ${common_link} -Oz -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
     "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${browser_dir}/page/host.js"
-    "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${browser_dir}/page/host.js)
 

@@ -1,16 +1,17 @@
 // The page's loader: it fetches the list of the site's files, then the
-// program with the fonts of its first screens all at once behind a progress
-// bar, and starts the program; the cover stays until its first frame. Every
-// fetch is asked again with growing pauses while the connection fails: what
-// the screen needs is waited for, saying so; a sound is given up after a few
-// tries, with one note; a program that cannot be had is said so, with Retry.
-// After the first frame the service worker keeps the site for the next start.
+// program with what its first frame needs all at once behind a progress bar,
+// and starts the program (fetching what the next screens need); the cover
+// stays until its first frame. Every fetch is asked again with growing pauses
+// while the connection fails: what the screen needs is waited for, saying
+// so; a sound is given up after a few tries, with one note; a program that
+// cannot be had is said so, with Retry. Once the first screen is up, the
+// service worker keeps the site for the next start.
 'use strict';
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbLoader = (function () {
   var PROGRAM_TRIES = 4, SOUND_TRIES = 3, FIRST_PAUSE = 500, LONGEST_PAUSE = 8000;
   // A sound not here by then is played the next time it is asked for.
-  var SOUND_WAIT = 2000;
+  var SOUND_WAIT = 1000, KEEP_AFTER = 15000, TAKE_OVER_ASKS = 10;
   var WAITING = 'Waiting for the connection…';
   var loader = { files: null, version: '', firstFrame: false };
   var ahead = {}, loaded = {}, total = 0, waitingFor = 0, soundNoted = false;
@@ -39,9 +40,18 @@ Module.nbLoader = (function () {
     else showProgress();
   }
 
-  // The body, its bytes counted as they arrive when the url is one the bar shows.
+  // The body, its bytes counted as they arrive when the url is one the bar
+  // shows. The program's code is compiled as it arrives.
+  var compiling = null;
   async function body(url, response) {
-    var reader = response.body.getReader(), parts = [], length = 0;
+    var stream = response.body;
+    if (/\.wasm$/.test(url) && WebAssembly.compileStreaming) {
+      var two = stream.tee();
+      stream = two[0];
+      compiling = WebAssembly.compileStreaming(new Response(two[1], { headers: { 'Content-Type': 'application/wasm' } }));
+      compiling.catch(function () { return null; }); // a failed fetch is tried again
+    }
+    var reader = stream.getReader(), parts = [], length = 0;
     for (;;) {
       var chunk = await reader.read();
       if (chunk.done) break;
@@ -92,10 +102,11 @@ Module.nbLoader = (function () {
     }
   }
 
-  // A file the program opens (files.json lists it): a font is waited for, a
-  // sound for SOUND_WAIT at most. Resolves to its bytes, or null.
+  // A file the program opens (files.json lists it): a font or a picture is
+  // waited for, a sound for SOUND_WAIT at most. Resolves once arrived(bytes
+  // or null) was called, or the wait is over.
   loader.file = function (url, arrived) {
-    var isSound = !/\.ttf$/i.test(url);
+    var isSound = /\.wav$/i.test(url);
     var coming = ahead[url] || fetchFile(url, isSound ? SOUND_TRIES : 0, !isSound);
     delete ahead[url];
     coming = coming.then(function (bytes) {
@@ -111,25 +122,49 @@ Module.nbLoader = (function () {
 
   function failed() {
     $('start-bar').hidden = true;
-    $('start-note').textContent = 'Quillo Numbrook could not be loaded: the connection to its web site failed. ' +
-      'Check that this computer is on line, then press Retry.';
+    $('start-note').textContent = 'Quillo Numbrook could not be loaded from its web site. ' +
+      'Check that this computer is connected to the internet, then press Retry.';
     $('start-retry').hidden = false;
   }
 
-  // The program's script, run once its code and data are here (by URL).
+  // The program's script, run once it and its code are here (by URL).
   function run(got) {
     var named = function (ending) { return got[Object.keys(got).find(function (u) { return u.endsWith(ending); })]; };
-    var script = named('.js'), wasm = named('.wasm'), data = named('.data');
-    Module.wasmBinary = wasm.buffer;
-    Module.getPreloadedPackage = function () { return data.buffer; };
+    var script = named('.js'), code = named('.wasm');
+    var compiled = (compiling || Promise.reject(new Error('not compiled yet'))).catch(function () {
+      return WebAssembly.compile(code);
+    });
+    Module.instantiateWasm = function (imports, receive) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+      }).catch(function (e) {
+        console.error('numbrook: ' + e);
+        failed();
+      });
+      return {};
+    };
     var s = document.createElement('script');
     s.text = new TextDecoder().decode(script);
     document.body.appendChild(s);
-    var present = Module.nbHost.present;
-    Module.nbHost.present = function () {
+    var host = Module.nbHost, present = host.present, sleep = host.sleep;
+    host.present = function () {
       present.apply(this, arguments);
       if (!loader.firstFrame) firstFrame();
     };
+    // The first wait with no deadline is the first screen waiting for the child.
+    host.sleep = function (ms) {
+      if (ms < 0) keepSite();
+      return sleep.apply(this, arguments);
+    };
+  }
+
+  // The service worker keeps the site, in the background once the first
+  // screen is up (at the latest KEEP_AFTER after the first frame).
+  var kept = false;
+  function keepSite() {
+    if (kept || !navigator.serviceWorker) return;
+    kept = true;
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numbrook: no offline use: ' + e); });
   }
 
   function firstFrame() {
@@ -137,13 +172,17 @@ Module.nbLoader = (function () {
     performance.mark('numbrook-first-frame');
     $('start-bar').hidden = true;
     $('start-note').textContent = 'Click to start';
-    if (navigator.serviceWorker) {
-      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('numbrook: no offline use: ' + e); });
-    }
+    // named now: its icons are not fetched before the program
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    setTimeout(keepSite, KEEP_AFTER);
   }
 
-  // A new version's worker waits: it takes over now, before anything runs,
-  // and the page starts again under it.
+  // A new version's worker waits: it takes over now, before anything runs
+  // (once the page that started this one is gone), and the page starts
+  // again under it.
   async function updated() {
     var sw = navigator.serviceWorker;
     if (sessionStorage.getItem('numbrook-updated')) {
@@ -152,13 +191,16 @@ Module.nbLoader = (function () {
     }
     var registration = sw && sw.controller && await sw.getRegistration();
     if (!registration || !registration.waiting) return false;
-    $('start-news').hidden = false;
     var changed = new Promise(function (resolve) { sw.addEventListener('controllerchange', resolve); });
-    registration.waiting.postMessage('take-over');
-    if (!await Promise.race([changed.then(function () { return true; }), pause(3000)])) return false;
-    sessionStorage.setItem('numbrook-updated', '1');
-    location.reload();
-    return true;
+    for (var asked = 0; asked < TAKE_OVER_ASKS; ++asked) {
+      if (registration.waiting) registration.waiting.postMessage('take-over');
+      if (await Promise.race([changed.then(function () { return true; }), pause(500)])) {
+        sessionStorage.setItem('numbrook-updated', '1');
+        location.reload();
+        return true;
+      }
+    }
+    return false;
   }
 
   async function start() {
@@ -181,8 +223,9 @@ Module.nbLoader = (function () {
     loader.files.first.forEach(function (url) { ahead[url] = fetchFile(url, 0, true); });
     var got = await Promise.all(parts), byUrl = {};
     program.forEach(function (url, i) { byUrl[url] = got[i]; });
-    if (got.indexOf(null) >= 0) failed();
-    else run(byUrl);
+    if (got.indexOf(null) >= 0) return failed();
+    loader.files.next.forEach(function (url) { ahead[url] = fetchFile(url, 0, true); });
+    run(byUrl);
   }
   start();
   return loader;

@@ -37,10 +37,12 @@ Module.nbStore = (function () {
   };
 
   function start() {
+    // their folders are there from the start, their files once fetched
     Module.nbLoader.files.files.forEach(function (listed) {
       var e = { path: listed[0], url: listed[1] };
       byName[e.path] = e;
       byName[e.path.toLowerCase()] = byName[e.path.toLowerCase()] || e;
+      FS.mkdirTree(e.path.slice(0, e.path.lastIndexOf('/')));
     });
 
     FS.mkdir(store.studentsDir);

@@ -26,7 +26,7 @@ async function cacheSite() {
   const files = await list.clone().json();
   if (files.version !== VERSION) throw new Error('the site changed while it was being kept');
   const cache = await caches.open(CACHE);
-  const urls = files.page.concat(Object.keys(files.program), files.first, files.files.map((f) => f[1]));
+  const urls = files.page.concat(Object.keys(files.program), files.files.map((f) => f[1]));
   for (const url of urls) {
     if (!(await cache.match(url))) await cache.put(url, await fetched(url));
   }
@@ -45,12 +45,12 @@ self.addEventListener('activate', (event) => {
 });
 
 // The page asks a waiting worker to take over when it starts and no other
-// page of the site is open.
+// page of the site is open (one may be in a game).
 self.addEventListener('message', (event) => {
   if (event.data !== 'take-over') return;
   event.waitUntil((async () => {
     const pages = await self.clients.matchAll({ type: 'window' });
-    if (pages.length <= 1) await self.skipWaiting();
+    if (pages.every((p) => p.id === event.source.id)) await self.skipWaiting();
   })());
 });
 
