@@ -56,6 +56,17 @@ def until_page(bridge, expression, what, limit=120):
         time.sleep(0.25)
 
 
+def visited(bridge, name):
+    """A first visit: a student added, on to the main menu, the site kept by the service worker."""
+    p = program(bridge, name)
+    bridge.start()
+    name_list(p)
+    p.add_student()
+    p.press_in_dialog("NAME_DLOG", 1)
+    until_page(bridge, KEPT, "the site kept by the service worker")
+    return p
+
+
 def play_a_game(p, label):
     """Odd 'n Even from the main menu, every answer right, to its score box."""
     nm.open_activity(p, 3)
@@ -79,12 +90,7 @@ def test_the_cover_shows_the_bytes_loaded_until_the_first_frame(work):
 
 def test_after_one_visit_the_program_starts_and_plays_offline(work):
     with browser.Bridge() as bridge:
-        p = program(bridge, "offline")
-        bridge.start()
-        name_list(p)
-        p.add_student()
-        p.press_in_dialog("NAME_DLOG", 1)
-        until_page(bridge, KEPT, "the site kept by the service worker")
+        p = visited(bridge, "offline")
         bridge("offline", on=True)
         bridge("serveSite", folder=os.path.join(WORK, "nothing"))  # and no site to be had
         bridge("open", query="?trace")
@@ -123,12 +129,7 @@ def test_a_new_build_takes_over_at_the_next_start_never_during_a_game(work):
     b = os.path.join(WORK, "build-b")
     version_b = new_build(a, b)
     with browser.Bridge(a) as bridge:
-        p = program(bridge, "update")
-        bridge.start()
-        name_list(p)
-        p.add_student()
-        p.press_in_dialog("NAME_DLOG", 1)
-        until_page(bridge, KEPT, "build A kept")
+        p = visited(bridge, "update")
         version_a = bridge("evaluate", expression="Module.nbLoader.version")
         bridge("evaluate", expression="window.sameGame = 1")
 

@@ -172,11 +172,13 @@ Module.nbLoader = (function () {
     performance.mark('numbrook-first-frame');
     $('start-bar').hidden = true;
     $('start-note').textContent = 'Click to start';
-    // named now: its icons are not fetched before the program
-    var manifest = document.createElement('link');
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    document.head.appendChild(manifest);
+    // named now: their icons are not fetched before the program
+    [['manifest', 'manifest.webmanifest'], ['icon', 'icon.png']].forEach(function (named) {
+      var link = document.createElement('link');
+      link.rel = named[0];
+      link.href = named[1];
+      document.head.appendChild(link);
+    });
     setTimeout(keepSite, KEEP_AFTER);
   }
 
