@@ -3,9 +3,10 @@
 network emulated (1.6 Mbit/s, 150 ms latency; a fresh profile, no cache) opens
 the site as the tests' server sends it (a file's .gz copy to a browser taking
 gzip, as a static host does). Measured from the navigation: the splash on the
-canvas, the name list (its dialog in the program's trace), and the bytes the
-server sent until then. Prints each run and the medians; with --loopback, no
-emulation.
+canvas, the name list (its dialog in the program's trace), and the bytes until
+then: sent by the server, and arrived whole in the page (a response still
+arriving, such as a sound the program went on without, is not counted).
+Prints each run and the medians; with --loopback, no emulation.
 
 Usage: /usr/bin/python3 tests/bench/web_load.py [--loopback] [SITE] [RUNS]
        (SITE: build-web/site; RUNS: 3)
@@ -24,6 +25,10 @@ SPLASH = """(() => { const d = document.getElementById('screen').getContext('2d'
 NAME_LIST = """(() => { try { return Module.FS.readFile('/trace.txt', { encoding: 'utf8' })
                                        .includes(' dialog "NAME_DLOG" '); } catch (e) { return false; } })()"""
 
+# The bytes of the responses the page had whole by a time (its resource timing).
+ARRIVED = """performance.getEntriesByType('resource').filter((e) => e.responseEnd <= %f)
+                                              .reduce((sum, e) => sum + e.transferSize, 0)"""
+
 
 def one_load(site, loopback):
     bridge = browser.Bridge(site)
@@ -33,7 +38,8 @@ def one_load(site, loopback):
         bridge("open", query="?trace")
         splash = bridge("timeWhen", expression=SPLASH)
         names = bridge("timeWhen", expression=NAME_LIST)
-        return splash / 1000, names / 1000, bridge("stats")["bytes"]
+        arrived = bridge("evaluate", expression=ARRIVED % names)
+        return splash / 1000, names / 1000, bridge("stats")["bytes"], arrived
     finally:
         bridge.close()
 
@@ -48,12 +54,13 @@ def main():
     print(f"{site} over {line}")
     results = []
     for run in range(runs):
-        splash, names, sent = one_load(site, loopback)
-        results.append((splash, names, sent))
-        print(f"run {run + 1}: splash {splash:.2f} s, name list {names:.2f} s, {sent / 1e6:.2f} MB before it")
-    print(f"median: splash {statistics.median(r[0] for r in results):.2f} s, "
-          f"name list {statistics.median(r[1] for r in results):.2f} s, "
-          f"{statistics.median(r[2] for r in results) / 1e6:.2f} MB")
+        splash, names, sent, arrived = one_load(site, loopback)
+        results.append((splash, names, sent, arrived))
+        print(f"run {run + 1}: splash {splash:.2f} s, name list {names:.2f} s; before it {sent / 1e6:.2f} MB sent, "
+              f"{arrived / 1e6:.2f} MB arrived whole")
+    median = [statistics.median(r[i] for r in results) for i in range(4)]
+    print(f"median: splash {median[0]:.2f} s, name list {median[1]:.2f} s; before it {median[2] / 1e6:.2f} MB sent, "
+          f"{median[3] / 1e6:.2f} MB arrived whole")
 
 
 if __name__ == "__main__":
