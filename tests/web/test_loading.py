@@ -181,7 +181,10 @@ def test_a_font_and_files_json_that_fail_twice_give_the_screens_of_a_clean_load(
         for name in ("/files.json", "/fonts/DejaVuSansCondensed-Bold.ttf", "/fonts/DejaVuSans.ttf"):
             bridge("fail", name=name, count=2)
         p = program(bridge, "flaky")
-        bridge.start()
+        bridge("open", query="?trace")
+        bridge("waitFor", expression=f"{NOTE} === 'Waiting for the connection…'", timeout=10000)
+        bridge("waitFor", expression=browser.STARTED)
+        bridge("clickElement", selector="#start")
         name_list(p)
         shot = p.look("flaky-name-list")
         with open(shot.path, "rb") as f:
