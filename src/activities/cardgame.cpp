@@ -247,5 +247,7 @@ void ShowScore(HDC hdc, int module, LPPICDATA const *pictures, int nPictures) {
     hdc = GetDC(theWindow);
     SwitchScreen(hdc, MENU_BOARD, -1, 0);
     ReleaseDC(theWindow, hdc);
+    // a click or key made before the box was drawn was not made at the box
+    DropQueuedInput();
     WaitForClick();
 }

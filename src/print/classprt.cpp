@@ -1,7 +1,5 @@
 #include "print/classprt.h"
 
-#include <time.h>
-
 #include "media/strlist.h"
 #include "print/wksheet.h"
 #include "records/classtbl.h"
@@ -14,8 +12,9 @@
 
 static void PrintTitle(HDC hdc, LPCRECT page, int h, int pageNumber, int nPages) {
     char date[32], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE];
-    const time_t now = time(NULL);
-    strftime(date, sizeof date, "%Y-%m-%d", localtime(&now));
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wsprintf(date, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
     RECT row = {page->left, page->top, page->right, page->top + h};
     GetIndCString(format, TEACHER_LIST, PRINT_TITLE);
     wsprintf(text, format, date);

@@ -87,7 +87,7 @@ static void ChooseNobody(void) {
 }
 
 // A first start: the folder and an empty file. A file that appears meanwhile is left alone.
-static void CreateEmptyFile(LPCSTR fileName) {
+void CreateEmptyFile(LPCSTR fileName) {
     char folder[256];
     LPSTR cut;
     OFSTRUCT of;
@@ -186,27 +186,33 @@ void FindSelectedName(LPCSTR nameToFind) {
 
 // A student whose line in the list would read as one already there, ignoring
 // case, could not be told from it: "Ann Marie" "Lee" and "Ann" "Marie Lee" too.
-int DuplicateName(LPCSTR firstName, LPCSTR last) {
-    char format[64], message[160], text[DISPLAY_TEXT_SIZE], typed[DISPLAY_TEXT_SIZE];
-    char first[NAME_LENGTH + 1], other[NAME_LENGTH + 1];
-    LPSTUDENTDATA records = LockRecords();
+int FindDisplayText(const STUDENTDATA *records, int n, LPCSTR firstName, LPCSTR last) {
+    char text[DISPLAY_TEXT_SIZE], typed[2 * DISPLAY_TEXT_SIZE];
     int i;
     wsprintf(typed, "%s %s", firstName, last);
-    for (i = 0; records && i < nNames; i++) {
+    for (i = 0; records && i < n; i++) {
         DisplayText(&records[i], text);
-        if (lstrcmpi(text, typed) == 0) {
-            // named as the list already has them
-            FieldText(records[i].name, first);
-            FieldText(records[i].lastName, other);
-            LoadString(ghInstance, 1600, format, sizeof format);
-            wsprintf(message, format, first, other);
-            UnlockRecords();
-            Say(message);
-            return 1;
-        }
+        if (lstrcmpi(text, typed) == 0) return i;
+    }
+    return -1;
+}
+
+int DuplicateName(LPCSTR firstName, LPCSTR last) {
+    char format[64], message[160];
+    char first[NAME_LENGTH + 1], other[NAME_LENGTH + 1];
+    LPSTUDENTDATA records = LockRecords();
+    int i = FindDisplayText(records, nNames, firstName, last);
+    if (i >= 0) {
+        // named as the list already has them
+        FieldText(records[i].name, first);
+        FieldText(records[i].lastName, other);
+        LoadString(ghInstance, 1600, format, sizeof format);
+        wsprintf(message, format, first, other);
     }
     UnlockRecords();
-    return 0;
+    if (i < 0) return 0;
+    Say(message);
+    return 1;
 }
 
 void StripBlanksCopy(LPSTR src, LPSTR dest) {

@@ -25,4 +25,9 @@ void AddNameToList(HWND hDlg);
 void StrikeNameFromList(HWND hDlg, int which);
 void FindSelectedName(LPCSTR nameToFind);
 int DuplicateName(LPCSTR firstName, LPCSTR lastName);
+// The first of n records whose line in the list reads as these names would,
+// ignoring case; -1 when none does.
+int FindDisplayText(const STUDENTDATA *records, int n, LPCSTR firstName, LPCSTR lastName);
+// The folder of the students' file and the file, empty, where it is missing.
+void CreateEmptyFile(LPCSTR fileName);
 void StripBlanksCopy(LPSTR src, LPSTR dest);

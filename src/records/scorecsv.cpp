@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include "media/strlist.h"
+#include "records/backup.h"
+#include "records/exportfile.h"
 
 #define ACTIVITY_LISTS 1100 // the first module's; the second's is 100 further
 #define TEACHER_LIST 29950
@@ -74,6 +76,9 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
     HGLOBAL hText = GlobalAlloc(GHND, (DWORD)ROW_ROOM * (list->nStudents + 1));
     if (!hText) return 0;
     LPSTR start = (LPSTR)GlobalLock(hText), out = start;
+    // the byte-order mark: spreadsheets read a file without it in a code page of their own
+    lstrcpy(out, "\xEF\xBB\xBF");
+    out += 3;
     AddHeader(&out);
     for (int i = 0; i < list->nStudents; ++i) {
         const STUDENTDATA *s = &list->students[i];
@@ -129,36 +134,24 @@ int WriteScoresFile(LPCSTR path) {
 }
 
 int ExportScores(LPSTR whereTo) {
-    char folder[STRING_BUFFER_SIZE], name[STRING_BUFFER_SIZE], temp[2 * STRING_BUFFER_SIZE];
-    OFSTRUCT of;
-    whereTo[0] = '\0';
-    const UINT length = GetPrintDirectory(folder, sizeof folder);
-    if (length == 0 || length >= 160) return SCORES_CANNOT_WRITE; // room left for the numbered names
-    GetIndCString(name, TEACHER_LIST, SCORES_FILE_NAME);
-    wsprintf(whereTo, "%s/%s", folder, name);
+    char temp[2 * STRING_BUFFER_SIZE];
+    if (!PrintFolderName(TEACHER_LIST, SCORES_FILE_NAME, whereTo)) return SCORES_CANNOT_WRITE;
     int result = WriteTemporary(whereTo, temp);
     if (result != SCORES_WRITTEN) return result;
-    // the first free name; a name taken meanwhile is passed over, never replaced
-    for (long n = 2; !MoveFileEx(temp, whereTo, 0); ++n) {
-        if (OpenFile(whereTo, &of, OF_EXIST) == HFILE_ERROR) {
-            OpenFile(temp, NULL, OF_DELETE);
-            return SCORES_CANNOT_WRITE;
-        }
-        GetIndCString(name, TEACHER_LIST, SCORES_NUMBERED_NAME);
-        wsprintf(whereTo, "%s/", folder);
-        wsprintf(whereTo + lstrlen(whereTo), name, n);
-    }
-    return SCORES_WRITTEN;
+    return PlaceInPrintFolder(temp, TEACHER_LIST, SCORES_NUMBERED_NAME, whereTo) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 void DoExportScores(HWND hWnd) {
     char where[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
     const int result = ExportScores(where);
-    GetIndCString(format, TEACHER_LIST,
-                  result == SCORES_WRITTEN       ? SAVED_TEXT
-                  : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
-                                                 : NOT_SAVED_TEXT);
-    wsprintf(text, format, where);
+    const BOOL downloaded = result == SCORES_WRITTEN && OfferUserFile(where);
+    if (downloaded) GetIndCString(format, DOWNLOAD_LIST, SCORES_DOWNLOADED_TEXT);
+    else
+        GetIndCString(format, TEACHER_LIST,
+                      result == SCORES_WRITTEN       ? SAVED_TEXT
+                      : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
+                                                     : NOT_SAVED_TEXT);
+    wsprintf(text, format, downloaded ? FileNameOf(where) : where);
     GetIndCString(title, TEACHER_LIST, EXPORT_TITLE);
     MessageBox(hWnd, text, title, (result == SCORES_WRITTEN ? MB_ICONINFORMATION : MB_ICONEXCLAMATION) | MB_OK);
 }

@@ -1,5 +1,6 @@
-// The class's scores as a spreadsheet file: comma-separated values, UTF-8,
-// CRLF line ends, a header row, then one row per student in list order.
+// The class's scores as a spreadsheet file: comma-separated values, UTF-8
+// with its byte-order mark, CRLF line ends, a header row, then one row per
+// student in list order.
 #pragma once
 
 #include "records/classlist.h"

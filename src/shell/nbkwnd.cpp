@@ -3,6 +3,8 @@
 #include "media/sound.h"
 #include "picture/pictutil.h"
 #include "print/classprt.h"
+#include "records/backup.h"
+#include "records/classimport.h"
 #include "records/classrpt.h"
 #include "records/scorecsv.h"
 #include "resources/menuids.h"
@@ -57,7 +59,10 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
         break;
     case IDM_CLASS_REPORT: DoClassReport(); break;
     case IDM_PRINT_CLASS_REPORT: PrintClassReport(); break;
+    case IDM_IMPORT_CLASS_LIST: DoImportClassList(hwnd); break;
     case IDM_EXPORT_SCORES: DoExportScores(hwnd); break;
+    case IDM_BACK_UP_STUDENTS: DoBackUpStudents(hwnd); break;
+    case IDM_RESTORE_STUDENTS: DoRestoreStudents(hwnd); break;
     case IDM_VOICE_ON:
     case IDM_VOICE_OFF:
         if (gSoundDevice) InvertSetting(menu, &gVoice, IDM_VOICE_ON, IDM_VOICE_OFF);

@@ -1,5 +1,7 @@
 // What the browsers' drivers (bridge.js, firefox.js) share: the site's
 // server, the script's key names, and the loop of requests and answers.
+/* eslint-env browser */ // the functions given to page.evaluate run in the page
+/* global Module */
 'use strict';
 const fs = require('fs');
 const http = require('http');

@@ -1,6 +1,8 @@
 // Drives the browser build's page in Debian's Firefox ESR, headless, through
 // puppeteer-core over WebDriver BiDi, with the requests of bridge.js that a
 // smoke test needs. It serves the site itself.
+/* eslint-env browser */ // the functions given to page.evaluate run in the page
+/* global Module */
 'use strict';
 const fs = require('fs');
 const os = require('os');

@@ -33,7 +33,12 @@ Module.nbStore = (function () {
     });
   };
   store.persist = function () {
-    return new Promise(function (resolve) { FS.syncfs(false, function (err) { resolve(err ? 0 : 1); }); });
+    return new Promise(function (resolve) {
+      FS.syncfs(false, function (err) {
+        if (!err && Module.nbKeep) Module.nbKeep.saved(store.studentsDir + '/rexodata/nbk.dat');
+        resolve(err ? 0 : 1);
+      });
+    });
   };
 
   function start() {
