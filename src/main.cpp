@@ -13,6 +13,8 @@
 #include "host/startup.h"
 #include "print/classprt.h"
 #include "records/classimport.h"
+#include "records/histcsv.h"
+#include "records/histfile.h"
 #include "records/scorecsv.h"
 #include "resources/resources.h"
 #include "shell/nbk.h"
@@ -39,6 +41,8 @@ const char kUsage[] =
     "                        values and exit, with no window\n"
     "  --class-report FILE   write the printed class report to FILE as PDF and exit,\n"
     "                        with no window\n"
+    "  --export-history FILE write every game of the history to FILE as\n"
+    "                        comma-separated values and exit, with no window\n"
     "  --import-class FILE   add the children of the class list FILE (CSV or text, one\n"
     "                        child a line) to the students' file and exit, with no window\n"
     "  --help                show this help and exit\n"
@@ -99,13 +103,22 @@ bool startQuietly(const w16::StartOptions &options) {
 
 // The teacher's exports from the command line: no window and no lock, the
 // students' file only read. 0, or 1 with a line that says why.
-int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report) {
+int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report,
+               const std::string &history) {
     if (!startQuietly(options)) return 1;
-    for (const std::string *target : {&scores, &report}) {
+    char notice[512];
+    for (const std::string *target : {&scores, &report, &history}) {
         if (target->empty()) continue;
-        int result = target == &scores ? WriteScoresFile(target->c_str()) : PrintClassReportTo(target->c_str());
+        int result = target == &scores   ? WriteScoresFile(target->c_str())
+                     : target == &report ? PrintClassReportTo(target->c_str())
+                                         : WriteHistoryFile(target->c_str());
+        if (TakeHistoryNoticeText(notice)) std::fprintf(stderr, "numbrook: %s\n", notice);
         if (result == SCORES_NO_STUDENTS) {
             std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
+            return 1;
+        }
+        if (result == HISTORY_NOT_READABLE) {
+            std::fprintf(stderr, "numbrook: the history of games in '%s' cannot be read\n", options.windowsDir.c_str());
             return 1;
         }
         if (result != SCORES_WRITTEN) {
@@ -145,7 +158,7 @@ int main(int argc, char **argv) {
     w16::StartOptions options;
     std::string dataDir = defaultDataDir();
     bool scriptGiven = false;
-    std::string scoresFile, reportFile, classList;
+    std::string scoresFile, reportFile, historyFile, classList;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -181,6 +194,8 @@ int main(int argc, char **argv) {
             ok = value(dataDir);
         } else if (arg == "--export-scores") {
             ok = value(scoresFile) && !scoresFile.empty();
+        } else if (arg == "--export-history") {
+            ok = value(historyFile) && !historyFile.empty();
         } else if (arg == "--class-report") {
             ok = value(reportFile) && !reportFile.empty();
         } else if (arg == "--import-class") {
@@ -208,10 +223,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir,
-                              &scoresFile, &reportFile, &classList})
+                              &scoresFile, &reportFile, &historyFile, &classList})
         *path = absolute(*path);
     if (!classList.empty()) return runImport(options, classList);
-    if (!scoresFile.empty() || !reportFile.empty()) return runExports(options, scoresFile, reportFile);
+    if (!scoresFile.empty() || !reportFile.empty() || !historyFile.empty())
+        return runExports(options, scoresFile, reportFile, historyFile);
     if (!w16::makeFolders(options.windowsDir)) {
         std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
                      std::strerror(errno));

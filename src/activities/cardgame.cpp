@@ -220,6 +220,7 @@ void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem, LPCRECT clearArea) {
 
 void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(HWND)) {
     gExitButton = MENU_RECT;
+    gGameStart = GetTickCount();
     problemNumber = 0;
     gChoice = 0;
     while (gChoice != gExitButton) {

@@ -10,11 +10,15 @@
 #define PAGE_NUMBER 3
 #define DOCUMENT_NAME 1
 
-static void PrintTitle(HDC hdc, LPCRECT page, int h, int pageNumber, int nPages) {
-    char date[32], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE];
+void FormatPrintDate(LPSTR date) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     wsprintf(date, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
+}
+
+static void PrintTitle(HDC hdc, LPCRECT page, int h, int pageNumber, int nPages) {
+    char date[32], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE];
+    FormatPrintDate(date);
     RECT row = {page->left, page->top, page->right, page->top + h};
     GetIndCString(format, TEACHER_LIST, PRINT_TITLE);
     wsprintf(text, format, date);

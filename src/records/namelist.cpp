@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "records/histfile.h"
+
 // Controls of the dialogs.
 #define NAME_LIST 101
 #define NEW_NAME 102
@@ -49,8 +51,7 @@ static void DisplayText(const STUDENTDATA *record, LPSTR text) {
     wsprintf(text, "%s %s", first, last);
 }
 
-// Adds a record's line to the list, which keeps the record's number with it.
-static void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
+void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
     char text[DISPLAY_TEXT_SIZE];
     LRESULT at;
     DisplayText(record, text);
@@ -58,8 +59,7 @@ static void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
     if (at >= 0) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETITEMDATA, (WPARAM)at, which);
 }
 
-// The record number of list line `line`, or -1.
-static int RecordOfLine(HWND hDlg, int line) {
+int RecordOfLine(HWND hDlg, int line) {
     LRESULT which = SendDlgItemMessage(hDlg, NAME_LIST, LB_GETITEMDATA, (WPARAM)line, 0);
     return which >= 0 && which < nNames ? (int)which : -1;
 }
@@ -290,6 +290,7 @@ void StrikeNameFromList(HWND hDlg, int which) {
         Say(message);
         return;
     }
+    StrikeFromHistory(&records[s]); // the child's games go with the record
     UnlockRecords();
     GlobalUnlock(hNew);
     GlobalFree(hData);

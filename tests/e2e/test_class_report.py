@@ -70,7 +70,8 @@ def titles(screen):
     return [(left, right, top, bottom) for left, right in merged]
 
 
-CLASS_REPORT, PRINT_CLASS_REPORT, IMPORT_CLASS_LIST, EXPORT_SCORES = 1, 2, 3, 4  # the Teacher menu's items
+# the Teacher menu's items, from the top
+CLASS_REPORT, PROGRESS_OVER_TIME, PRINT_CLASS_REPORT, IMPORT_CLASS_LIST, EXPORT_SCORES = 1, 2, 3, 4, 5
 
 
 def choose_teacher_item(p, item):
@@ -321,7 +322,9 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     saved = [line.split('"')[3] for line in trace if " messagebox " in line]
     assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv.",
                      f"The scores were saved in {printed}/Numbrook scores (2).csv."], saved
-    assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook scores (2).csv", "Numbrook scores.csv"]
+    # the history of games beside the scores, the later export's
+    assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook history.csv", "Numbrook scores (2).csv",
+                                           "Numbrook scores.csv"]
     for name in ("Numbrook scores.csv", "Numbrook scores (2).csv"):
         with open(os.path.join(printed, name), newline="", encoding="utf-8-sig") as f:
             rows = list(csv.reader(f))

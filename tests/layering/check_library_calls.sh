@@ -10,7 +10,7 @@ program="$1"
 # The C library's functions the modules may call, and why.
 allowed=(
     memcpy memmove memset memcmp # bytes
-    strlen strchr strrchr strpbrk strcmp strncmp strstr # text in memory
+    strlen strchr strrchr strpbrk strspn strcmp strncmp strstr # text in memory
     sin cos sincos sqrt atan2 floor ceil fabs # the beads' and the mascot's geometry
     rand srand # chance seeded once by srand(GetRandomSeed())
 )

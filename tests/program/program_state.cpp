@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "core/host.h"
+#include "kernel/history_notice.h"
 #include "platform_test_support.h"
 #include "program_test.h"
 #include "shell/globals.h"
@@ -62,6 +63,7 @@ void CloseWhatTestsLeft() {
 void ResetProgramState() {
     ClearScript();
     w16::host::setSoundHardware(true);
+    w16::kernel::forgetHistoryNotices();
     if (theWindow) {
         ShutDown();
         CloseWhatTestsLeft();

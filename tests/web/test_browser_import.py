@@ -38,13 +38,13 @@ def test_a_class_list_from_the_page_picker_is_imported_and_a_cancel_changes_noth
     page.until(lambda s: len(s.plates()) == 6, "the main menu")
     before = page.students_file()
 
-    page.bridge("chooseFile", file="")
+    page.bridge("answerNextFileChooser", file="")
     page.key("ALT+T")
     page.key("I")
     page.wait(500)
     assert said(page) == [] and page.students_file() == before, "a cancelled picker changed something"
 
-    page.bridge("chooseFile", file=listed)
+    page.bridge("answerNextFileChooser", file=listed)
     page.key("ALT+T")
     page.key("I")
     deadline = time.time() + 30

@@ -3,6 +3,7 @@
 // /picked), or of null when the choice is cancelled.
 // A browser opens a picker only just after a click or a key; when that moment
 // has passed, a button asks for the click.
+var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbPickFile = function (accept) {
   return new Promise(function (resolve) {
     var input = document.createElement('input');
