@@ -6,7 +6,9 @@ root="$1"
 format="${CLANG_FORMAT:-clang-format-14}"
 command -v "$format" >/dev/null || format=clang-format
 cd "$root"
-mapfile -t files < <(find src tests tools -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | sort)
+# (npm's packages for the browser's tests left out)
+mapfile -t files < <(find src tests tools -name node_modules -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print |
+    sort)
 bad=()
 for f in "${files[@]}"; do
     "$format" --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")

@@ -6,55 +6,17 @@
 /* global Module */
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const readline = require('readline');
-const zlib = require('zlib');
 const { chromium } = require('playwright-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
-                '.png': 'image/png', '.data': 'application/octet-stream' };
-
-function serve(root, stats) {
-  const packed = new Map();
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(root)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                        'Cache-Control': 'max-age=3600' };
-      // compressed as a web server would send it
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        if (!packed.has(file)) packed.set(file, zlib.gzipSync(body, { level: 6 }));
-        body = packed.get(file);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      stats.requests.push(name);
-      stats.bytes += body.length;
-      res.writeHead(200, headers);
-      res.end(body);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// Script key names ("SHIFT+TAB", "ALT+F", "RETURN") as the browser names them.
-function keyName(name) {
-  const named = { RETURN: 'Enter', ESCAPE: 'Escape', TAB: 'Tab', SPACE: 'Space', BACK: 'Backspace', DELETE: 'Delete',
-                  UP: 'ArrowUp', DOWN: 'ArrowDown', LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', HOME: 'Home', END: 'End',
-                  SHIFT: 'Shift', CTRL: 'Control', ALT: 'Alt' };
-  return name.split('+').map((k) => named[k] || (/^F\d+$/.test(k) ? k : k.length === 1 ? k.toLowerCase() : k))
-    .join('+');
-}
+const { answerRequests, canvasShot, keyName, pageFile, serve } = require('./driver');
 
 async function main() {
-  const site = path.resolve(process.argv[2]);
+  const site = { root: path.resolve(process.argv[2]) };
   const device = process.argv[3] ? JSON.parse(process.argv[3]) : {}; // a tablet's viewport and touch
-  const stats = { bytes: 0, requests: [] };
-  const server = await serve(site, stats);
+  const stats = { bytes: 0, requests: [], failed: [] };
+  const faults = {};
+  const server = await serve(site, stats, faults);
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numbrook-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -92,7 +54,7 @@ async function main() {
   let awaited = null, chooser = null;
   const ops = {
     async open({ query }) {
-      stats.bytes = 0; stats.requests = [];
+      stats.bytes = 0; stats.requests = []; stats.failed = [];
       const started = Date.now();
       await page.goto(base + (query || ''));
       return { ms: Date.now() - started };
@@ -112,6 +74,12 @@ async function main() {
       return true;
     },
     async evaluate({ expression }) { return await page.evaluate(expression); },
+    // The page's clock (ms since its navigation) when expression first holds.
+    async timeWhen({ expression, timeout }) {
+      const at = await page.waitForFunction(`(${expression}) ? performance.now() : 0`, null,
+                                            { timeout: timeout || 120000, polling: 50 });
+      return await at.jsonValue();
+    },
     async clickElement({ selector }) { await page.click(selector); return true; },
     async move({ x, y }) {
       const [px, py] = await canvasAt(x, y);
@@ -183,32 +151,11 @@ async function main() {
     // The canvas as it is now: binary PPM of the 640 by 480 screen, or PNG.
     async shot({ file }) {
       await settle();
-      if (file.endsWith('.png')) {
-        const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-        fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
-        return file;
-      }
-      const rgb = await page.evaluate(() => {
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        let s = '';
-        for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-        return btoa(s);
-      });
-      fs.writeFileSync(file, Buffer.concat([Buffer.from('P6\n640 480\n255\n'), Buffer.from(rgb, 'base64')]));
-      return file;
+      return await canvasShot(page, file);
     },
     async pageShot({ file }) { await page.screenshot({ path: file }); return file; },
     // A file of the page's file system (the students' folder, the trace).
-    async readFile({ name }) {
-      return await page.evaluate((n) => {
-        let bytes;
-        try { bytes = Module.FS.readFile(n); } catch (e) { return null; }
-        let s = '';
-        for (let i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
-        return btoa(s);
-      }, name);
-    },
+    async readFile({ name }) { return await pageFile(page, name); },
     // A download awaited from now on, so that the input causing it comes
     // after; download then saves it (the next one, if none was awaited).
     async expectDownload({ timeout }) {
@@ -227,7 +174,27 @@ async function main() {
       page.once('filechooser', (chooser) => chooser.setFiles(file ? [file] : []).catch(() => {}));
       return true;
     },
-    async stats() { return { bytes: stats.bytes, requests: stats.requests.slice() }; },
+    async stats() { return { bytes: stats.bytes, requests: stats.requests.slice(), failed: stats.failed.slice() }; },
+    // Requests of name fail count times (a negative count: 404 for ever; 0: no more).
+    async fail({ name, count }) { if (count) faults[name] = count; else delete faults[name]; return true; },
+    async serveSite({ folder }) { site.root = path.resolve(folder); return true; },
+    async offline({ on }) { await context.setOffline(on); return true; },
+    // Why Chromium would not offer to install the site (none: it would).
+    async installability() {
+      const session = await page.context().newCDPSession(page);
+      const found = await session.send('Page.getInstallabilityErrors');
+      await session.detach();
+      return found.installabilityErrors.map((e) => e.errorId);
+    },
+    // A slow line (Chromium's network emulation, for this page), and no cache.
+    async emulate({ latency, kbps }) {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Network.enable');
+      await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await session.send('Network.emulateNetworkConditions', { offline: false, latency,
+        downloadThroughput: kbps * 1000 / 8, uploadThroughput: kbps * 1000 / 8 });
+      return true;
+    },
     async logs() { return logs.slice(); },
     // The page's main thread time so far (Chromium's TaskDuration), in seconds.
     async cpu() {
@@ -242,18 +209,7 @@ async function main() {
     },
   };
 
-  const rl = readline.createInterface({ input: process.stdin });
-  for await (const line of rl) {
-    if (!line.trim()) continue;
-    const req = JSON.parse(line);
-    let answer;
-    try {
-      answer = { ok: await ops[req.op](req) };
-    } catch (e) {
-      answer = { error: String(e && e.message || e) };
-    }
-    process.stdout.write(JSON.stringify(answer) + '\n');
-  }
+  await answerRequests(ops);
   await context.close();
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });

@@ -23,10 +23,10 @@ STARTED = "document.getElementById('start-note').textContent.startsWith('Click')
 class Bridge:
     """The browser and the site's server, one request at a time."""
 
-    def __init__(self, device=None, ratio=1):
+    def __init__(self, site=SITE, driver="bridge.js", device=None, ratio=1):
         """device: the browser context's own options (a tablet's viewport,
         touch); ratio: the browser's device pixels a CSS pixel."""
-        self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE, json.dumps(device or {})],
+        self.proc = subprocess.Popen(["node", os.path.join(HERE, driver), site, json.dumps(device or {})],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1,
                                      env=dict(os.environ, NUMBROOK_PAGE_RATIO=str(ratio)))
 
@@ -55,6 +55,24 @@ class Bridge:
     def close(self):
         self.proc.stdin.close()
         self.proc.wait(timeout=60)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def desktop_name_list(work):
+    """The native program's screen with the name list of an empty students' folder (a PPM file's bytes)."""
+    native = os.path.join(work, "native-name-list.ppm")
+    script = os.path.join(work, "native.script")
+    with open(script, "w") as f:
+        f.write(f"wait 2000\nshot {native}\nclose\n")
+    subprocess.run([NATIVE, "--headless", "--script", script, "--windows-dir", os.path.join(work, "native"),
+                    "--data-dir", DATA], stdout=subprocess.DEVNULL, timeout=60)
+    with open(native, "rb") as f:
+        return f.read()
 
 
 class PageProgram(game.Program):
@@ -87,6 +105,16 @@ class PageProgram(game.Program):
             self.bridge("shot", file=rest)
         else:
             raise AssertionError(f"no browser input for '{line}'")
+
+    def add_student(self, first="Olive", last="Even"):
+        """A new student, by the name list's New Name (the name list is shown)."""
+        self.press_in_dialog("NAME_DLOG", 102)
+        self.wait(500)
+        self.send(f"type {first}")
+        self.key("TAB")
+        self.send(f"type {last}")
+        self.key("RETURN")
+        self.wait(500)
 
     def until_in_trace(self, text, seconds=30):
         """Waits for a line of the trace that holds text."""

@@ -54,25 +54,13 @@ def test_name_list_as_the_desktop_draws_it(page):
     shot = page.look("name-list")
     page.keep("name-list")
     assert page.bridge("evaluate", expression="document.getElementById('screen').getBoundingClientRect().width") == 640
-    native = os.path.join(WORK, "native-name-list.ppm")
-    script = os.path.join(WORK, "native.script")
-    with open(script, "w") as f:
-        f.write(f"wait 2000\nshot {native}\nclose\n")
-    subprocess.run([browser.NATIVE, "--headless", "--script", script, "--windows-dir", os.path.join(WORK, "native"),
-                    "--data-dir", browser.DATA], stdout=subprocess.DEVNULL, timeout=60)
-    with open(native, "rb") as f, open(shot.path, "rb") as g:
-        assert f.read() == g.read(), f"the page's name list differs from the desktop's ({shot.path})"
+    with open(shot.path, "rb") as g:
+        assert browser.desktop_name_list(WORK) == g.read(), f"the page's name list differs from the desktop's ({shot.path})"
     page.empty_list = written_in(shot, listbox)  # the focus frame of an empty list
 
 
 def test_a_student_added_plays_odd_and_even_by_mouse(page):
-    page.press_in_dialog("NAME_DLOG", 102)  # New Name
-    page.wait(500)
-    page.send("type Olive")
-    page.key("TAB")
-    page.send("type Even")
-    page.key("RETURN")
-    page.wait(500)
+    page.add_student("Olive", "Even")
     page.press_in_dialog("NAME_DLOG", 1)  # OK
     nm.open_activity(page, 3)
     nm.play_odd_even_right(page, "game")

@@ -149,7 +149,7 @@ def centre_of(p, dialog, control_id):
 
 
 def test_on_a_phone_the_name_list_fits_and_a_name_is_typed_through_the_text_field():
-    bridge = browser.Bridge(PHONE)
+    bridge = browser.Bridge(device=PHONE)
     try:
         p = started(bridge, "phone")
         box = bridge("evaluate", expression="(function () { var r = document.getElementById('screen')"

@@ -42,7 +42,7 @@ def screen():
 
 @pytest.fixture(scope="module", params=[1, 2], ids=["ratio-1", "ratio-2"])
 def bridge(request):
-    b = browser.Bridge(request.param)
+    b = browser.Bridge(ratio=request.param)
     b.ratio = request.param
     yield b
     b.close()

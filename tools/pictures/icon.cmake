@@ -39,6 +39,12 @@ if(NUMBROOK_BUILD_ASSETS)
         list(APPEND numbrook_theme_icons ${size} ${png})
         list(APPEND numbrook_icon_outputs ${png})
     endforeach()
+    # The web edition's, named in its manifest.
+    foreach(size 192 512)
+        set(png ${NUMBROOK_DATA_DIR}/icons/numbrook-${size}.png)
+        list(APPEND numbrook_theme_icons ${size} ${png})
+        list(APPEND numbrook_icon_outputs ${png})
+    endforeach()
 endif()
 add_custom_command(
     OUTPUT ${numbrook_icon_outputs}

@@ -34,12 +34,13 @@ add_custom_target(event_numbers DEPENDS ${event_numbers})
 add_dependencies(numbrook event_numbers)
 
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
+# The page's code is optimised for size at the link: on a slow line its
+# first start waits for it.
+target_link_options(numbrook PRIVATE ${common_link} -Oz -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
     "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${event_numbers}"
     "SHELL:--pre-js ${browser_dir}/page/host.js" "SHELL:--pre-js ${browser_dir}/page/view.js"
     "SHELL:--pre-js ${browser_dir}/page/pick.js" "SHELL:--pre-js ${browser_dir}/page/keep.js"
     "SHELL:--pre-js ${browser_dir}/page/keyboard.js"
-    "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${event_numbers}
                                                          ${browser_dir}/page/host.js ${browser_dir}/page/view.js

@@ -1,5 +1,5 @@
-// The page's storage: the students' folder in IndexedDB, the list of data
-// files fetched on first use, and the lock that one tab at a time holds.
+// The page's storage: the students' folder in IndexedDB, the data files
+// fetched on first use, and the lock that one tab at a time holds.
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbStore = (function () {
   var byName = {}, fetched = {};
@@ -17,20 +17,20 @@ Module.nbStore = (function () {
     var e = entry(path);
     return e && !fetched[e.path] ? 1 : 0;
   };
-  // A failed fetch leaves the file missing, as a missing file on the desktop.
-  store.fetch = async function (path) {
+  // Fetched by the page's loader (load.js); a file that cannot be had is
+  // missing, as on the desktop, and is asked for again when next opened.
+  store.fetch = function (path) {
     var e = entry(path);
-    if (!e || fetched[e.path]) return;
+    if (!e || fetched[e.path]) return Promise.resolve();
     fetched[e.path] = true;
-    try {
-      var r = await fetch(e.url);
-      if (!r.ok) return;
-      var bytes = new Uint8Array(await r.arrayBuffer());
+    return Module.nbLoader.file(e.url, function (bytes) {
+      if (!bytes) {
+        fetched[e.path] = false;
+        return;
+      }
       FS.mkdirTree(e.path.slice(0, e.path.lastIndexOf('/')));
       FS.writeFile(e.path, bytes);
-    } catch (err) {
-      console.warn('numbrook: cannot fetch ' + e.url + ': ' + err); // and the file stays missing
-    }
+    });
   };
   store.persist = function () {
     return new Promise(function (resolve) {
@@ -42,14 +42,13 @@ Module.nbStore = (function () {
   };
 
   function start() {
-    addRunDependency('nb-files');
-    fetch('files.json').then(function (r) { return r.json(); }).then(function (list) {
-      list.forEach(function (pair) {
-        var e = { path: pair[0], url: pair[1] };
-        byName[e.path] = e;
-        byName[e.path.toLowerCase()] = byName[e.path.toLowerCase()] || e;
-      });
-    }).catch(function () {}).then(function () { removeRunDependency('nb-files'); });
+    // their folders are there from the start, their files once fetched
+    Module.nbLoader.files.files.forEach(function (listed) {
+      var e = { path: listed[0], url: listed[1] };
+      byName[e.path] = e;
+      byName[e.path.toLowerCase()] = byName[e.path.toLowerCase()] || e;
+      FS.mkdirTree(e.path.slice(0, e.path.lastIndexOf('/')));
+    });
 
     FS.mkdir(store.studentsDir);
     FS.mount(IDBFS, {}, store.studentsDir);
