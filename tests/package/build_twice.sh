@@ -49,7 +49,6 @@ build() {
     step "built $name in $((SECONDS - start)) s"
     mkdir -p "$work/$name/debs"
     mv "$(dirname "$src")"/*.deb "$work/$name/debs/"
-    mv "$(dirname "$src")"/*.changes "$(dirname "$src")"/*.buildinfo "$work/$name/"
 }
 build first numbrook 022 UTC C.UTF-8
 build second elsewhere/numbrook-again 002 Pacific/Kiritimati C setarch "$(uname -m)" --uname-2.6
