@@ -28,11 +28,12 @@ missing="$(grep -vxFf <(grep -v '^\s*#' "$root/scripts/packages" | awk 'NF {prin
 version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
 grep -qE "^project\(numbrook VERSION $version " "$root/CMakeLists.txt" || fail "debian/changelog's $version is not the project's version"
 
-# copy_tree DIR: the project's files, tracked and new (not the ignored), into DIR.
+# copy_tree DIR: the project's files, tracked and new (not the ignored), into
+# DIR, with the time of the copy (as a clone has).
 copy_tree() {
     mkdir -p "$1"
     git -C "$root" ls-files -z --cached --others --exclude-standard |
-        (cd "$root" && tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$1" -xf -
+        (cd "$root" && tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$1" -m -xf -
 }
 
 # build NAME FOLDER UMASK TZ LOCALE [COMMAND...]: dpkg-buildpackage in
@@ -47,25 +48,28 @@ build() {
         "$@" dpkg-buildpackage -us -uc -b >"$work/$name.log" 2>&1) ||
         fail "the $name build: $(tail -20 "$work/$name.log")"
     step "built $name in $((SECONDS - start)) s"
-    mkdir -p "$work/$name/debs"
-    mv "$(dirname "$src")"/*.deb "$work/$name/debs/"
+    mkdir -p "$work/$name/out"
+    mv "$(dirname "$src")"/numbrook*_* "$work/$name/out/"
 }
 build first numbrook 022 UTC C.UTF-8
 build second elsewhere/numbrook-again 002 Pacific/Kiritimati C setarch "$(uname -m)" --uname-2.6
 
 step "comparing"
-(cd "$work/first/debs" && sha256sum ./*.deb) | tee "$work/first.sha256"
-(cd "$work/second/debs" && sha256sum ./*.deb) >"$work/second.sha256"
+(cd "$work/first/out" && sha256sum ./*.deb) | tee "$work/first.sha256"
+(cd "$work/second/out" && sha256sum ./*.deb) >"$work/second.sha256"
 if ! cmp -s "$work/first.sha256" "$work/second.sha256"; then
-    diffoscope --text "$work/diffoscope.txt" "$work/first/debs" "$work/second/debs" >/dev/null 2>&1 || true
+    for deb in "$work"/first/out/*.deb; do
+        cmp -s "$deb" "$work/second/out/${deb##*/}" ||
+            diffoscope --text - "$deb" "$work/second/out/${deb##*/}" >>"$work/diffoscope.txt" 2>&1 || true
+    done
     fail "the two builds differ (diffoscope: $work/diffoscope.txt):
-$(head -c 6000 "$work/diffoscope.txt")"
+$(head -c 8000 "$work/diffoscope.txt")"
 fi
 echo "the two builds' packages are the same"
 
 # The data package has every picture, sound and text the build made; the
 # program package none, and the program with its desktop files.
-debs="$work/first/debs"
+debs="$work/first/out"
 dpkg-deb -c "$debs"/numbrook-data_*_all.deb | awk '{print $6}' >"$work/data.contents"
 dpkg-deb -c "$debs"/numbrook_*.deb | awk '{print $6}' >"$work/program.contents"
 data="$work/first/numbrook/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/data"
@@ -86,7 +90,7 @@ step "lintian"
 mkdir -p "$work/source" && copy_tree "$work/source/numbrook"
 (cd "$work/source" && dpkg-source -b numbrook >"$work/source.log") || fail "dpkg-source: $(cat "$work/source.log")"
 lintian --pedantic --info --fail-on error,warning --tag-display-limit 0 \
-    "$work"/first/*.changes "$work"/source/*.dsc 2>&1 | { grep -v "running with root privileges" || true; } |
+    "$work"/first/out/*.changes "$work"/source/*.dsc 2>&1 | { grep -v "running with root privileges" || true; } |
     tee "$work/lintian.log" || fail "lintian"
 grep -qE "^[EW]: " "$work/lintian.log" && fail "lintian: errors or warnings"
 echo "lintian --pedantic --info: $(grep -cE '^[A-Z]: ' "$work/lintian.log" || true) tags"
