@@ -12,6 +12,9 @@
 #include "host/instance_lock.h"
 #include "host/startup.h"
 #include "print/classprt.h"
+#include "records/classimport.h"
+#include "records/histcsv.h"
+#include "records/histfile.h"
 #include "records/scorecsv.h"
 #include "resources/resources.h"
 #include "shell/nbk.h"
@@ -38,6 +41,10 @@ const char kUsage[] =
     "                        values and exit, with no window\n"
     "  --class-report FILE   write the printed class report to FILE as PDF and exit,\n"
     "                        with no window\n"
+    "  --export-history FILE write every game of the history to FILE as\n"
+    "                        comma-separated values and exit, with no window\n"
+    "  --import-class FILE   add the children of the class list FILE (CSV or text, one\n"
+    "                        child a line) to the students' file and exit, with no window\n"
     "  --help                show this help and exit\n"
     "  --version             show the version and exit\n";
 
@@ -77,9 +84,9 @@ std::string absolute(const std::string &path) {
     return std::string(cwd) + "/" + path;
 }
 
-// The teacher's exports from the command line: no window and no lock, the
-// students' file only read. 0, or 1 with a line that says why.
-int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report) {
+// The program's resources and a platform without a window, for the teacher's
+// commands; false, said, when the platform cannot start.
+bool startQuietly(const w16::StartOptions &options) {
     int nResources = 0, nStrings = 0;
     const RESOURCEDEF *resources = ProgramResources(&nResources);
     const STRINGDEF *strings = ProgramStrings(&nStrings);
@@ -89,15 +96,29 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
     quiet.script.clear();
     quiet.noSound = true;
     std::string error;
-    if (!w16::startPlatform(quiet, error)) {
-        std::fprintf(stderr, "numbrook: %s\n", error.c_str());
-        return 1;
-    }
-    for (const std::string *target : {&scores, &report}) {
+    if (w16::startPlatform(quiet, error)) return true;
+    std::fprintf(stderr, "numbrook: %s\n", error.c_str());
+    return false;
+}
+
+// The teacher's exports from the command line: no window and no lock, the
+// students' file only read. 0, or 1 with a line that says why.
+int runExports(const w16::StartOptions &options, const std::string &scores, const std::string &report,
+               const std::string &history) {
+    if (!startQuietly(options)) return 1;
+    char notice[512];
+    for (const std::string *target : {&scores, &report, &history}) {
         if (target->empty()) continue;
-        int result = target == &scores ? WriteScoresFile(target->c_str()) : PrintClassReportTo(target->c_str());
+        int result = target == &scores   ? WriteScoresFile(target->c_str())
+                     : target == &report ? PrintClassReportTo(target->c_str())
+                                         : WriteHistoryFile(target->c_str());
+        if (TakeHistoryNoticeText(notice)) std::fprintf(stderr, "numbrook: %s\n", notice);
         if (result == SCORES_NO_STUDENTS) {
             std::fprintf(stderr, "numbrook: there is no students' file in '%s'\n", options.windowsDir.c_str());
+            return 1;
+        }
+        if (result == HISTORY_NOT_READABLE) {
+            std::fprintf(stderr, "numbrook: the history of games in '%s' cannot be read\n", options.windowsDir.c_str());
             return 1;
         }
         if (result != SCORES_WRITTEN) {
@@ -108,13 +129,36 @@ int runExports(const w16::StartOptions &options, const std::string &scores, cons
     return 0;
 }
 
+// A class list into the students' file, under the lock that keeps the
+// running program from writing it meanwhile: 0 when children were added.
+int runImport(const w16::StartOptions &options, const std::string &classList) {
+    if (!w16::makeFolders(options.windowsDir)) {
+        std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::string error;
+    w16::InstanceLock lock = w16::takeInstanceLock(options.windowsDir, error);
+    if (lock == w16::InstanceLock::HeldByAnother) error = "the program is running; close it to import a class list";
+    if (lock != w16::InstanceLock::Taken) {
+        std::fprintf(stderr, "numbrook: %s\n", error.c_str());
+        return 1;
+    }
+    if (!startQuietly(options)) return 1;
+    char text[IMPORT_TEXT_SIZE];
+    int result = ImportClassList(classList.c_str(), text);
+    bool said = result == IMPORT_ADDED || result == IMPORT_NOTHING;
+    std::fprintf(said ? stdout : stderr, said ? "%s\n" : "numbrook: %s\n", text);
+    return result == IMPORT_ADDED ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     w16::StartOptions options;
     std::string dataDir = defaultDataDir();
     bool scriptGiven = false;
-    std::string scoresFile, reportFile;
+    std::string scoresFile, reportFile, historyFile, classList;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -126,6 +170,7 @@ int main(int argc, char **argv) {
         bool ok = true;
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
+            std::printf("\nThe commands of a headless script, one a line:\n%s", w16::headlessScriptCommands().c_str());
             return 0;
         } else if (arg == "--version") {
             std::printf("numbrook %s\n", NUMBROOK_VERSION);
@@ -149,8 +194,12 @@ int main(int argc, char **argv) {
             ok = value(dataDir);
         } else if (arg == "--export-scores") {
             ok = value(scoresFile) && !scoresFile.empty();
+        } else if (arg == "--export-history") {
+            ok = value(historyFile) && !historyFile.empty();
         } else if (arg == "--class-report") {
             ok = value(reportFile) && !reportFile.empty();
+        } else if (arg == "--import-class") {
+            ok = value(classList) && !classList.empty();
         } else if (arg == "--font") {
             ok = value(options.fontFace);
         } else if (arg == "--seed") {
@@ -173,10 +222,12 @@ int main(int argc, char **argv) {
                      "the user database has none); name a folder with '--windows-dir'\n");
         return 1;
     }
-    for (std::string *path :
-         {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir, &scoresFile, &reportFile})
+    for (std::string *path : {&options.script, &options.trace, &options.windowsDir, &options.printDir, &dataDir,
+                              &scoresFile, &reportFile, &historyFile, &classList})
         *path = absolute(*path);
-    if (!scoresFile.empty() || !reportFile.empty()) return runExports(options, scoresFile, reportFile);
+    if (!classList.empty()) return runImport(options, classList);
+    if (!scoresFile.empty() || !reportFile.empty() || !historyFile.empty())
+        return runExports(options, scoresFile, reportFile, historyFile);
     if (!w16::makeFolders(options.windowsDir)) {
         std::fprintf(stderr, "numbrook: cannot make the folder '%s': %s\n", options.windowsDir.c_str(),
                      std::strerror(errno));

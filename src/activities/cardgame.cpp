@@ -220,6 +220,7 @@ void MoveOn(HWND hWnd, HDC *hdc, BOOL lastProblem, LPCRECT clearArea) {
 
 void PlayProblems(HDC *hdc, int nProblems, void (*header)(HDC), void (*present)(HWND)) {
     gExitButton = MENU_RECT;
+    gGameStart = GetTickCount();
     problemNumber = 0;
     gChoice = 0;
     while (gChoice != gExitButton) {
@@ -247,5 +248,7 @@ void ShowScore(HDC hdc, int module, LPPICDATA const *pictures, int nPictures) {
     hdc = GetDC(theWindow);
     SwitchScreen(hdc, MENU_BOARD, -1, 0);
     ReleaseDC(theWindow, hdc);
+    // a click or key made before the box was drawn was not made at the box
+    DropQueuedInput();
     WaitForClick();
 }

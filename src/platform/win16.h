@@ -218,6 +218,7 @@ typedef struct tagMSG {
 /* ---------------------------------------------------------------- keys */
 
 #define VK_LBUTTON 0x01
+#define VK_RBUTTON 0x02
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -373,6 +374,21 @@ BOOL KillTimer(HWND hwnd, UINT idTimer);
 DWORD GetTickCount(void);
 DWORD GetCurrentTime(void);
 
+/* the date and time of day */
+typedef struct tagSYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     /* 1 to 12 */
+    WORD wDayOfWeek; /* 0 Sunday */
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+} SYSTEMTIME, *LPSYSTEMTIME;
+/* Local time; a headless run with a fixed seed starts on a fixed date
+   (Monday 3 January 2000, 9:00) and its time goes by the virtual clock. */
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+
 /* ---------------------------------------------------------------- painting */
 
 typedef struct tagPAINTSTRUCT {
@@ -462,6 +478,7 @@ void DrawMenuBar(HWND hwnd);
 #define MB_OK 0x0000
 #define MB_OKCANCEL 0x0001
 #define MB_YESNO 0x0004
+#define MB_DEFBUTTON2 0x0100
 #define MB_ICONHAND 0x0010
 #define MB_ICONSTOP MB_ICONHAND
 #define MB_ICONQUESTION 0x0020
@@ -689,6 +706,12 @@ UINT GetWindowsDirectory(LPSTR lpszSysPath, UINT cbSysPath);
 /* The folder the PDF file writes to, made when missing: its length, or 0 when
  * it cannot be made. */
 UINT GetPrintDirectory(LPSTR lpszPath, UINT cbPath);
+/* Gives the user a file the program wrote there: on a web page a download of
+ * its name (TRUE); on the desktop it stays where it is (FALSE). */
+BOOL OfferUserFile(LPCSTR lpszPath);
+/* While set, a web page asks before it is left or reloaded (a game is under
+ * way); a desktop window has no such question. */
+void AskBeforeLeaving(BOOL fAsk);
 /* Renames a file. Without MOVEFILE_REPLACE_EXISTING it fails when the new
  * name is taken, and never replaces a file made meanwhile. */
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
@@ -696,6 +719,10 @@ BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 /* Windows-1252 text as UTF-8 into lpszDest (cbDest bytes with its NUL; a
  * character that does not fit is left out whole): the bytes written. */
 int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);
+/* UTF-8 text as Windows-1252 into lpszDest (cbDest bytes with its NUL), each
+ * character without a Windows-1252 code (or bytes that are no UTF-8) as '?':
+ * the number of such characters. */
+int Utf8ToAnsi(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest);
 
 /* ---------------------------------------------------------------- KERNEL: memory */
 
@@ -990,8 +1017,17 @@ void DrawFocusRect(HDC hdc, LPCRECT lprc);
 #define SIMPLEREGION 2
 #define COMPLEXREGION 3
 
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+
 HRGN CreateRectRgn(int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 HRGN CreateRectRgnIndirect(LPCRECT lprc);
+/* hrgnDest becomes the combination of the two sources; the result's type, or ERROR. */
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int fnCombineMode);
+int GetRgnBox(HRGN hrgn, LPRECT lprc);
 int SelectClipRgn(HDC hdc, HRGN hrgn);
 int IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
 int ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect);
@@ -1265,6 +1301,58 @@ typedef struct tagPRINTDLG {
 /* Nonzero when the user chose OK (or, with PD_RETURNDEFAULT, when there is
  * a default printer); 0 on Cancel or when nothing can print. */
 BOOL PrintDlg(LPPRINTDLG lppd);
+
+/* The common file-open dialog: the files of a folder that match the chosen
+ * type, the folders to move through, a file name field that also takes a
+ * folder or a pattern (*.txt), OK and Cancel. lpstrFilter holds pairs of
+ * strings (what the type list shows, its patterns separated by ';'), ended
+ * by an empty string; nFilterIndex chooses one, from 1. On OK lpstrFile
+ * holds the chosen file's full path (nMaxFile bytes with its NUL),
+ * nFileOffset the offset of its name, nFileExtension that of its extension
+ * (of the NUL when it has none), and lpstrFileTitle, when given, the name
+ * alone. Paths are those of the machine's file system. */
+#define OFN_READONLY 0x00000001L
+#define OFN_OVERWRITEPROMPT 0x00000002L
+#define OFN_HIDEREADONLY 0x00000004L
+#define OFN_NOCHANGEDIR 0x00000008L
+#define OFN_PATHMUSTEXIST 0x00000800L
+#define OFN_FILEMUSTEXIST 0x00001000L
+
+typedef UINT(CALLBACK *LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
+
+typedef struct tagOFN {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    LPCSTR lpstrFilter;
+    LPSTR lpstrCustomFilter;
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex;
+    LPSTR lpstrFile;
+    DWORD nMaxFile;
+    LPSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    UINT nFileOffset;
+    UINT nFileExtension;
+    LPCSTR lpstrDefExt;
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName;
+} OPENFILENAME, *LPOPENFILENAME;
+
+/* Nonzero when the user chose a file with OK; 0 on Cancel or failure, which
+ * CommDlgExtendedError tells apart. */
+BOOL GetOpenFileName(LPOPENFILENAME lpofn);
+
+/* Why the last common dialog returned 0: 0 when the user cancelled. */
+#define CDERR_GENERALCODES 0x0000
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_BUFFERTOOSMALL 0x3003
+DWORD CommDlgExtendedError(void);
 
 /* The names of the chosen printer that hDevNames holds: offsets from the
  * record's start of its driver, device and port names. */

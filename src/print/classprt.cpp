@@ -1,7 +1,5 @@
 #include "print/classprt.h"
 
-#include <time.h>
-
 #include "media/strlist.h"
 #include "print/wksheet.h"
 #include "records/classtbl.h"
@@ -12,10 +10,15 @@
 #define PAGE_NUMBER 3
 #define DOCUMENT_NAME 1
 
+void FormatPrintDate(LPSTR date) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wsprintf(date, "%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
+}
+
 static void PrintTitle(HDC hdc, LPCRECT page, int h, int pageNumber, int nPages) {
     char date[32], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE];
-    const time_t now = time(NULL);
-    strftime(date, sizeof date, "%Y-%m-%d", localtime(&now));
+    FormatPrintDate(date);
     RECT row = {page->left, page->top, page->right, page->top + h};
     GetIndCString(format, TEACHER_LIST, PRINT_TITLE);
     wsprintf(text, format, date);

@@ -10,3 +10,5 @@ void PrintClassReport(void);
 // The report as a PDF file at path, with no dialog: SCORES_WRITTEN,
 // SCORES_NO_STUDENTS or SCORES_CANNOT_WRITE.
 int PrintClassReportTo(LPCSTR path);
+// Today's date as the reports print it, YYYY-MM-DD, from the platform's clock.
+void FormatPrintDate(LPSTR date);

@@ -6,6 +6,7 @@
 #include "picture/pictutil.h"
 #include "picture/rectutil.h"
 #include "records/classtbl.h"
+#include "records/overlay.h"
 #include "records/progress.h"
 #include "shell/globals.h"
 
@@ -19,92 +20,6 @@
 #define BACK_ENTRY 1
 #define MORE_ENTRY 2
 #define ONLY_MENU_ICON 0x0002
-
-// What the screen underneath keeps in the shared state, put back on leaving.
-typedef struct tagSCREENSTATE {
-    SAVEDATA window, page;
-    HANDLERPROC handlers[9];
-    LONG nextAnimation;
-    short animationStage, choice, picNum, menuRsrc, nChoices, rectCount;
-    HGLOBAL rects;
-    RECT menuRect, areas[11];
-    WORD focus[MAX_FOCUS + 1];
-    int nFocus, exitButton;
-    COLORREF focusColor;
-    PICDATA icons;
-    DCDATA text;
-    short font, fg, bg;
-} SCREENSTATE;
-
-static HANDLERPROC *const kSlots[9] = {&gWindowHandler, &gActivateProc, &gSetFocusProc, &gKillFocusProc, &gKeyProc,
-                                       &gCharProc,      &gContentProc,  &gUpdateProc,   &gAnimationProc};
-static RECT *const kAreas[11] = {&promptArea, &problemPoint, &headerRect, &hlpRect, &lmtRect, &shwRect,
-                                 &ansRect,    &nxtRect,      &mnuRect,    &yesRect, &noRect};
-static const RECT kPage = {0, 0, PAGE_WIDTH, PAGE_HEIGHT};
-
-static void SaveScreen(HDC hdc, SCREENSTATE *s) {
-    FocusHighlight(theWindow, 0);
-    ClearSaveRestore(&gFocusSave);
-    if (gAnimationProc) KillTimer(theWindow, gTimer);
-    InitSaveRestore(&s->window);
-    InitSaveRestore(&s->page);
-    SaveRestoreBackdrop(hdc, &s->window, &kPage, TRUE);
-    SaveRestoreBackdrop(offScreenDC, &s->page, &kPage, TRUE);
-    for (int i = 0; i < 9; ++i) s->handlers[i] = *kSlots[i];
-    for (int i = 0; i < 11; ++i) s->areas[i] = *kAreas[i];
-    s->nextAnimation = gNextAnimation;
-    s->animationStage = gAnimationStage;
-    s->choice = gChoice;
-    s->picNum = lastPicNum;
-    s->menuRsrc = gMenuRsrc;
-    s->nChoices = gNChoices;
-    s->menuRect = gMenuRect;
-    s->rects = rectData;
-    s->rectCount = nChoices;
-    rectData = 0; // the screen loads its own list
-    nChoices = 0;
-    for (int i = 0; i <= MAX_FOCUS; ++i) s->focus[i] = focusList[i];
-    s->nFocus = nFocus;
-    s->exitButton = gExitButton;
-    s->focusColor = gFocusColor;
-    s->icons = IconPicData;
-    IconPicData.hPicBitmap = IconPicData.hMaskBitmap = 0;
-    s->text = gDCData;
-    s->font = currFont;
-    s->fg = fgColor;
-    s->bg = bgColor;
-}
-
-static void RestoreScreen(HDC hdc, SCREENSTATE *s) {
-    // the backdrop and palette of the screen underneath, then its pixels
-    if (s->picNum > 0) SwitchScreen(hdc, s->picNum, s->menuRsrc, 0);
-    SaveRestoreBackdrop(offScreenDC, &s->page, &kPage, FALSE);
-    SaveRestoreBackdrop(hdc, &s->window, &kPage, FALSE);
-    ClearSaveRestore(&s->page);
-    ClearSaveRestore(&s->window);
-    UnloadRectData();
-    rectData = s->rects;
-    nChoices = s->rectCount;
-    gMenuRsrc = s->menuRsrc;
-    gNChoices = s->nChoices;
-    gMenuRect = s->menuRect;
-    for (int i = 0; i < 9; ++i) *kSlots[i] = s->handlers[i];
-    for (int i = 0; i < 11; ++i) *kAreas[i] = s->areas[i];
-    for (int i = 0; i <= MAX_FOCUS; ++i) focusList[i] = s->focus[i];
-    nFocus = s->nFocus;
-    gExitButton = s->exitButton;
-    gFocusColor = s->focusColor;
-    IconPicData = s->icons;
-    gDCData = s->text;
-    currFont = s->font;
-    fgColor = s->fg;
-    bgColor = s->bg;
-    gAnimationStage = s->animationStage;
-    gNextAnimation = s->nextAnimation;
-    if (gAnimationProc && gNextAnimation > 0) gTimer = SetTimer(theWindow, 1, 10, NULL);
-    gChoice = s->choice;
-    FocusHighlight(theWindow, 1);
-}
 
 // Draws page `page` of the class on the sheet.
 static void ShowClassPage(HDC hdc, const CLASSTABLE *table, const CLASSLIST *list, int page) {
@@ -159,9 +74,9 @@ void DoClassReport(void) {
     ReadClassList(list);
     showing = TRUE;
     HDC hdc = GetDC(theWindow);
-    SaveScreen(hdc, &saved);
+    SaveUnderScreen(hdc, &saved);
     RunClassReport(&hdc, list);
-    RestoreScreen(hdc, &saved);
+    RestoreUnderScreen(hdc, &saved);
     ReleaseDC(theWindow, hdc);
     showing = FALSE;
     GlobalUnlock(hList);

@@ -12,11 +12,14 @@
 #define N_SHADES 4
 #define HEADING_ROWS 3 // the modules, then the activities on up to two lines
 
-// Shades of one hue, each clearly lighter than the next, so that they keep
-// their order on a grey print and for every kind of colour vision; black
-// text reads on all of them.
-static const COLORREF kShades[N_SHADES] = {RGB(255, 255, 255), RGB(222, 235, 247), RGB(158, 202, 225),
-                                           RGB(92, 160, 210)};
+// Shades of one hue, each lighter than the next by 13 or more in CIE L*
+// (100, 86.5, 68.2, 52.2), so that they keep apart and in order on a grey
+// print and for every kind of colour vision; black text reads on all of them
+// (5:1 on the darkest).
+static const COLORREF kShades[N_SHADES] = {RGB(255, 255, 255), RGB(198, 219, 239), RGB(107, 174, 214),
+                                           RGB(49, 130, 189)};
+// What a cell of an activity never tried shows, besides its white.
+static const char kNotTried[] = "\x96";
 
 static int ShadeOf(int correct, int tried) {
     if (tried == 0) return 0;
@@ -24,9 +27,10 @@ static int ShadeOf(int correct, int tried) {
     return percent < 50 ? 1 : percent < 80 ? 2 : 3;
 }
 
-// The cell of activity j of module k: "correct/tried".
+// The cell of activity j of module k: "correct/tried", or a dash when nothing was tried.
 static void CellText(const STUDENTDATA *student, int k, int j, LPSTR text) {
-    wsprintf(text, "%d/%d", CorrectOf(student, k, j), TriedOf(student, k, j));
+    if (TriedOf(student, k, j) == 0) lstrcpy(text, kNotTried);
+    else wsprintf(text, "%d/%d", CorrectOf(student, k, j), TriedOf(student, k, j));
 }
 
 static int TextWidth(HDC hdc, LPCSTR text) { return LOWORD(GetTextExtent(hdc, text, lstrlen(text))); }
@@ -174,6 +178,7 @@ static void DrawLegend(HDC hdc, const CLASSTABLE *t) {
                        top + t->rowHeight};
         RECT label = {swatch.right + t->h / 3, top, t->area.left + (shade + 1) * step, top + t->rowHeight};
         Shade(hdc, &swatch, shade);
+        if (shade == 0) DrawText(hdc, kNotTried, -1, &swatch, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         GetIndCString(text, TEACHER_LIST, LEGEND_TEXTS + shade);
         DrawText(hdc, text, -1, &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "records/histfile.h"
+
 // Controls of the dialogs.
 #define NAME_LIST 101
 #define NEW_NAME 102
@@ -49,8 +51,7 @@ static void DisplayText(const STUDENTDATA *record, LPSTR text) {
     wsprintf(text, "%s %s", first, last);
 }
 
-// Adds a record's line to the list, which keeps the record's number with it.
-static void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
+void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
     char text[DISPLAY_TEXT_SIZE];
     LRESULT at;
     DisplayText(record, text);
@@ -58,8 +59,7 @@ static void ListRecord(HWND hDlg, const STUDENTDATA *record, int which) {
     if (at >= 0) SendDlgItemMessage(hDlg, NAME_LIST, LB_SETITEMDATA, (WPARAM)at, which);
 }
 
-// The record number of list line `line`, or -1.
-static int RecordOfLine(HWND hDlg, int line) {
+int RecordOfLine(HWND hDlg, int line) {
     LRESULT which = SendDlgItemMessage(hDlg, NAME_LIST, LB_GETITEMDATA, (WPARAM)line, 0);
     return which >= 0 && which < nNames ? (int)which : -1;
 }
@@ -87,7 +87,7 @@ static void ChooseNobody(void) {
 }
 
 // A first start: the folder and an empty file. A file that appears meanwhile is left alone.
-static void CreateEmptyFile(LPCSTR fileName) {
+void CreateEmptyFile(LPCSTR fileName) {
     char folder[256];
     LPSTR cut;
     OFSTRUCT of;
@@ -186,27 +186,33 @@ void FindSelectedName(LPCSTR nameToFind) {
 
 // A student whose line in the list would read as one already there, ignoring
 // case, could not be told from it: "Ann Marie" "Lee" and "Ann" "Marie Lee" too.
-int DuplicateName(LPCSTR firstName, LPCSTR last) {
-    char format[64], message[160], text[DISPLAY_TEXT_SIZE], typed[DISPLAY_TEXT_SIZE];
-    char first[NAME_LENGTH + 1], other[NAME_LENGTH + 1];
-    LPSTUDENTDATA records = LockRecords();
+int FindDisplayText(const STUDENTDATA *records, int n, LPCSTR firstName, LPCSTR last) {
+    char text[DISPLAY_TEXT_SIZE], typed[2 * DISPLAY_TEXT_SIZE];
     int i;
     wsprintf(typed, "%s %s", firstName, last);
-    for (i = 0; records && i < nNames; i++) {
+    for (i = 0; records && i < n; i++) {
         DisplayText(&records[i], text);
-        if (lstrcmpi(text, typed) == 0) {
-            // named as the list already has them
-            FieldText(records[i].name, first);
-            FieldText(records[i].lastName, other);
-            LoadString(ghInstance, 1600, format, sizeof format);
-            wsprintf(message, format, first, other);
-            UnlockRecords();
-            Say(message);
-            return 1;
-        }
+        if (lstrcmpi(text, typed) == 0) return i;
+    }
+    return -1;
+}
+
+int DuplicateName(LPCSTR firstName, LPCSTR last) {
+    char format[64], message[160];
+    char first[NAME_LENGTH + 1], other[NAME_LENGTH + 1];
+    LPSTUDENTDATA records = LockRecords();
+    int i = FindDisplayText(records, nNames, firstName, last);
+    if (i >= 0) {
+        // named as the list already has them
+        FieldText(records[i].name, first);
+        FieldText(records[i].lastName, other);
+        LoadString(ghInstance, 1600, format, sizeof format);
+        wsprintf(message, format, first, other);
     }
     UnlockRecords();
-    return 0;
+    if (i < 0) return 0;
+    Say(message);
+    return 1;
 }
 
 void StripBlanksCopy(LPSTR src, LPSTR dest) {
@@ -284,6 +290,7 @@ void StrikeNameFromList(HWND hDlg, int which) {
         Say(message);
         return;
     }
+    StrikeFromHistory(&records[s]); // the child's games go with the record
     UnlockRecords();
     GlobalUnlock(hNew);
     GlobalFree(hData);

@@ -94,8 +94,7 @@ void ShowProgress(HDC hdc, int startModule) {
     SetFGColor(hdc, oldColor);
 }
 
-// The Print plate, labelled in the context's own font.
-static void ShowPrintButton(HDC hdc) {
+void ShowPrintButton(HDC hdc) {
     char label[STRING_BUFFER_SIZE];
     DrawBeveledRectangle(hdc, &problemPoint);
     GetIndCString(label, REPORT_LIST, PRINT_TEXT);

@@ -11,6 +11,8 @@ void DoParentsPage(void);
 // Item whichIndex of list whichString on the placard, over a transparent
 // text background.
 void ShowHeader(HDC hdc, int whichString, int whichIndex);
+// The Print plate at problemPoint, labelled in the context's own font.
+void ShowPrintButton(HDC hdc);
 // The score table of modules startModule and startModule + 1 in promptArea.
 void ShowProgress(HDC hdc, int startModule);
 

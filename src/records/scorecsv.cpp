@@ -3,6 +3,10 @@
 #include <string.h>
 
 #include "media/strlist.h"
+#include "records/backup.h"
+#include "records/exportfile.h"
+#include "records/histcsv.h"
+#include "records/histfile.h"
 
 #define ACTIVITY_LISTS 1100 // the first module's; the second's is 100 further
 #define TEACHER_LIST 29950
@@ -21,8 +25,7 @@
 // and doubled by quoting, and sixteen numbers.
 #define ROW_ROOM 512
 
-// Appends a field, in quotes when it holds a comma, a quote or a line break.
-static void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
+void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
     LPSTR p = *out;
     const BOOL quoted = strpbrk(utf8, ",\"\r\n") != NULL;
     if (!first) *p++ = ',';
@@ -35,19 +38,19 @@ static void AddField(LPSTR *out, LPCSTR utf8, BOOL first) {
     *out = p;
 }
 
-static void AddAnsiField(LPSTR *out, LPCSTR ansi) {
+void AddAnsiField(LPSTR *out, LPCSTR ansi) {
     char utf8[3 * sizeof(((STUDENTDATA *)0)->name)];
     AnsiToUtf8(ansi, utf8, sizeof utf8);
     AddField(out, utf8, FALSE);
 }
 
-static void AddNumber(LPSTR *out, int n) {
+void AddNumber(LPSTR *out, int n) {
     char text[16];
     wsprintf(text, "%d", n);
     AddField(out, text, FALSE);
 }
 
-static void EndRow(LPSTR *out) {
+void EndRow(LPSTR *out) {
     *(*out)++ = '\r';
     *(*out)++ = '\n';
 }
@@ -74,6 +77,9 @@ HGLOBAL FormatScores(const CLASSLIST *list, UINT *length) {
     HGLOBAL hText = GlobalAlloc(GHND, (DWORD)ROW_ROOM * (list->nStudents + 1));
     if (!hText) return 0;
     LPSTR start = (LPSTR)GlobalLock(hText), out = start;
+    // the byte-order mark: spreadsheets read a file without it in a code page of their own
+    lstrcpy(out, "\xEF\xBB\xBF");
+    out += 3;
     AddHeader(&out);
     for (int i = 0; i < list->nStudents; ++i) {
         const STUDENTDATA *s = &list->students[i];
@@ -107,6 +113,13 @@ static int WriteTemporary(LPCSTR near, LPSTR temp) {
     GlobalUnlock(hList);
     GlobalFree(hList);
     if (!hText) return result;
+    result = WriteTextBeside(near, temp, hText, length);
+    GlobalFree(hText);
+    return result;
+}
+
+int WriteTextBeside(LPCSTR near, LPSTR temp, HGLOBAL hText, UINT length) {
+    int result = SCORES_CANNOT_WRITE;
     wsprintf(temp, "%s.%lu.tmp", near, (unsigned long)GetTickCount());
     HFILE hf = _lcreat(temp, 0);
     if (hf != HFILE_ERROR) {
@@ -115,7 +128,6 @@ static int WriteTemporary(LPCSTR near, LPSTR temp) {
         if (_lclose(hf) == 0 && written) result = SCORES_WRITTEN;
         else OpenFile(temp, NULL, OF_DELETE);
     }
-    GlobalFree(hText);
     return result;
 }
 
@@ -129,36 +141,35 @@ int WriteScoresFile(LPCSTR path) {
 }
 
 int ExportScores(LPSTR whereTo) {
-    char folder[STRING_BUFFER_SIZE], name[STRING_BUFFER_SIZE], temp[2 * STRING_BUFFER_SIZE];
-    OFSTRUCT of;
-    whereTo[0] = '\0';
-    const UINT length = GetPrintDirectory(folder, sizeof folder);
-    if (length == 0 || length >= 160) return SCORES_CANNOT_WRITE; // room left for the numbered names
-    GetIndCString(name, TEACHER_LIST, SCORES_FILE_NAME);
-    wsprintf(whereTo, "%s/%s", folder, name);
+    char temp[2 * STRING_BUFFER_SIZE];
+    if (!PrintFolderName(TEACHER_LIST, SCORES_FILE_NAME, whereTo)) return SCORES_CANNOT_WRITE;
     int result = WriteTemporary(whereTo, temp);
     if (result != SCORES_WRITTEN) return result;
-    // the first free name; a name taken meanwhile is passed over, never replaced
-    for (long n = 2; !MoveFileEx(temp, whereTo, 0); ++n) {
-        if (OpenFile(whereTo, &of, OF_EXIST) == HFILE_ERROR) {
-            OpenFile(temp, NULL, OF_DELETE);
-            return SCORES_CANNOT_WRITE;
-        }
-        GetIndCString(name, TEACHER_LIST, SCORES_NUMBERED_NAME);
-        wsprintf(whereTo, "%s/", folder);
-        wsprintf(whereTo + lstrlen(whereTo), name, n);
-    }
-    return SCORES_WRITTEN;
+    return PlaceInPrintFolder(temp, TEACHER_LIST, SCORES_NUMBERED_NAME, whereTo) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 void DoExportScores(HWND hWnd) {
-    char where[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[2 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char where[STRING_BUFFER_SIZE], format[STRING_BUFFER_SIZE], text[4 * STRING_BUFFER_SIZE], title[STRING_BUFFER_SIZE];
+    char history[STRING_BUFFER_SIZE];
     const int result = ExportScores(where);
-    GetIndCString(format, TEACHER_LIST,
-                  result == SCORES_WRITTEN       ? SAVED_TEXT
-                  : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
-                                                 : NOT_SAVED_TEXT);
-    wsprintf(text, format, where);
+    const BOOL downloaded = result == SCORES_WRITTEN && OfferUserFile(where);
+    if (downloaded) GetIndCString(format, DOWNLOAD_LIST, SCORES_DOWNLOADED_TEXT);
+    else
+        GetIndCString(format, TEACHER_LIST,
+                      result == SCORES_WRITTEN       ? SAVED_TEXT
+                      : result == SCORES_NO_STUDENTS ? NO_STUDENTS_TEXT
+                                                     : NOT_SAVED_TEXT);
+    wsprintf(text, format, downloaded ? FileNameOf(where) : where);
+    // the history of games goes beside the scores, and the same way
+    if (result == SCORES_WRITTEN) {
+        if (ExportHistoryBeside(where, history) != SCORES_WRITTEN) {
+            GetIndCString(format, HISTORY_LIST, HISTORY_NOT_SAVED_TEXT);
+            lstrcat(text, "\n");
+            wsprintf(text + lstrlen(text), format, (LPCSTR)history);
+        } else if (downloaded) {
+            OfferUserFile(history);
+        }
+    }
     GetIndCString(title, TEACHER_LIST, EXPORT_TITLE);
     MessageBox(hWnd, text, title, (result == SCORES_WRITTEN ? MB_ICONINFORMATION : MB_ICONEXCLAMATION) | MB_OK);
 }

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "records/histfile.h"
+
 static_assert(sizeof(STUDENTDATA) == STUDENT_RECORD_SIZE, "a record is 192 bytes");
 
 STUDENTDATA gStudent;
@@ -89,6 +91,8 @@ void UpdateStudentScore(int which, int module, int submodule, int correct, int t
     if (!fromFile) record = gStudent;
     record.results[at] = LOBYTE(correct);
     record.results[at + 1] = LOBYTE(tried);
-    if (fromFile) WriteStudentRecords(which, &record, 1);
-    else gStudent = record;
+    // the history follows the students' file, never the other way round
+    if (fromFile) {
+        if (WriteStudentRecords(which, &record, 1)) KeepGame(&record, module, submodule, correct, tried);
+    } else gStudent = record;
 }

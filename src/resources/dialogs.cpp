@@ -50,6 +50,14 @@ const DLGITEMDEF kDeleteName[] = {
     Button(IDOK, "OK", 33, 37, 24, 14),
 };
 
+const DLGITEMDEF kChildList[] = {
+    Text("Please choose whose progress to show.", 4, 5, 179, 10, SS_CENTER),
+    DLGITEMDEF{"LISTBOX", 101, 13, 19, 115, 66, kShown | LBS_SORT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+               ""},
+    Button(IDOK, "OK", 148, 21, 24, 14, BS_DEFPUSHBUTTON),
+    Button(IDCANCEL, "Cancel", 144, 41, 32, 14),
+};
+
 #define ITEMS(list) list, static_cast<int>(sizeof list / sizeof list[0])
 constexpr DWORD kModal = DS_MODALFRAME | WS_POPUP | WS_VISIBLE;
 const DLGTEMPLATEDEF kAboutDialog = {kModal | WS_CAPTION, 18, 18, 140, 125, "About This Program", ITEMS(kAbout)};
@@ -57,6 +65,8 @@ const DLGTEMPLATEDEF kNameListDialog = {
     kModal | WS_CAPTION | WS_SYSMENU, 55, 63, 187, 93, "Name List", ITEMS(kNameList)};
 const DLGTEMPLATEDEF kAddNameDialog = {kModal, 45, 21, 142, 69, "", ITEMS(kAddName)};
 const DLGTEMPLATEDEF kDeleteNameDialog = {kModal, 35, 30, 153, 55, "", ITEMS(kDeleteName)};
+const DLGTEMPLATEDEF kChildListDialog = {
+    kModal | WS_CAPTION | WS_SYSMENU, 55, 63, 187, 93, "Progress Over Time", ITEMS(kChildList)};
 #undef ITEMS
 
 } // namespace
@@ -66,5 +76,6 @@ const RESOURCEDEF kDialogResources[] = {
     {RT_DIALOG, "NAME_DLOG", &kNameListDialog, sizeof kNameListDialog},
     {RT_DIALOG, "ADDNAME_DLOG", &kAddNameDialog, sizeof kAddNameDialog},
     {RT_DIALOG, "DELETENAME_DLOG", &kDeleteNameDialog, sizeof kDeleteNameDialog},
+    {RT_DIALOG, "CHILD_DLOG", &kChildListDialog, sizeof kChildListDialog},
 };
 const int kDialogResourceCount = sizeof kDialogResources / sizeof kDialogResources[0];

@@ -18,8 +18,12 @@ const MENUITEMDEF kMainMenu[] = {
     {MF_END, IDM_VOICE_OFF, "Vo&ice Off"},
     {MF_POPUP | MF_END, 0, "&Teacher"},
     {0, IDM_CLASS_REPORT, "&Class Report\x85"},
+    {0, IDM_PROGRESS_OVER_TIME, "Progress &Over Time\x85"},
     {0, IDM_PRINT_CLASS_REPORT, "&Print Class Report\x85"},
-    {MF_END, IDM_EXPORT_SCORES, "&Export Scores\x85"},
+    {0, IDM_IMPORT_CLASS_LIST, "&Import Class List\x85"},
+    {0, IDM_EXPORT_SCORES, "&Export Scores\x85"},
+    {0, IDM_BACK_UP_STUDENTS, "&Back Up Students\x85"},
+    {MF_END, IDM_RESTORE_STUDENTS, "&Restore Students\x85"},
 };
 } // namespace
 

@@ -7,6 +7,7 @@ const char gszAppName[] = "Quillo Numbrook";
 short gChoice;
 short gActivity;
 short gPresentation;
+DWORD gGameStart;
 COLORREF gFocusColor = 0x00FFFFFF;
 
 HANDLERPROC gWindowHandler;

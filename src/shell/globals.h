@@ -36,6 +36,8 @@ extern const char gszAppName[];
 extern short gChoice;
 extern short gActivity;
 extern short gPresentation;
+// When the game under way began (GetTickCount).
+extern DWORD gGameStart;
 extern COLORREF gFocusColor;
 
 // Handler slots of the main window.

@@ -24,9 +24,11 @@ void DoModule1(void) {
         gActivity = gChoice;
         ShuffleCongrats();
         StopTheme();
+        AskBeforeLeaving(TRUE); // a web page asks before a game is left
         if (gActivity < 3) DoModule1a();
         else if (gActivity == 3) DoModule1c();
         else if (gActivity == 4) DoModule1d();
+        AskBeforeLeaving(FALSE);
         ClearActivityHandlers();
     }
 }

@@ -33,7 +33,9 @@ void DoModule2(void) {
             if (gChoice == LEAVE_ITEM) break;
             gPresentation = gChoice;
             StopTheme();
+            AskBeforeLeaving(TRUE); // a web page asks before a game is left
             DoModule2a();
+            AskBeforeLeaving(FALSE);
         }
         ClearActivityHandlers();
     }

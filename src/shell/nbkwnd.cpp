@@ -3,7 +3,11 @@
 #include "media/sound.h"
 #include "picture/pictutil.h"
 #include "print/classprt.h"
+#include "records/backup.h"
+#include "records/classimport.h"
 #include "records/classrpt.h"
+#include "records/histfile.h"
+#include "records/progtime.h"
 #include "records/scorecsv.h"
 #include "resources/menuids.h"
 #include "shell/globals.h"
@@ -37,6 +41,8 @@ static void InvertSetting(HMENU menu, short *setting, UINT onItem, UINT offItem)
 
 static void MenuCommand(HWND hwnd, WPARAM id) {
     HMENU menu = GetMenu(hwnd);
+    // a problem of the history is told to the grown-up, never to the child at play
+    if (id >= IDM_TEACHER_FIRST && id <= IDM_TEACHER_LAST) TellHistoryNotice(hwnd);
     switch (id) {
     case IDM_ABOUT:
         lpfnAboutDlgProc = MakeProcInstance((FARPROC)ABOUTDLGPROC, ghInstance);
@@ -56,8 +62,12 @@ static void MenuCommand(HWND hwnd, WPARAM id) {
         if (!gSound) StopTheme();
         break;
     case IDM_CLASS_REPORT: DoClassReport(); break;
+    case IDM_PROGRESS_OVER_TIME: DoProgressOverTime(hwnd); break;
     case IDM_PRINT_CLASS_REPORT: PrintClassReport(); break;
+    case IDM_IMPORT_CLASS_LIST: DoImportClassList(hwnd); break;
     case IDM_EXPORT_SCORES: DoExportScores(hwnd); break;
+    case IDM_BACK_UP_STUDENTS: DoBackUpStudents(hwnd); break;
+    case IDM_RESTORE_STUDENTS: DoRestoreStudents(hwnd); break;
     case IDM_VOICE_ON:
     case IDM_VOICE_OFF:
         if (gSoundDevice) InvertSetting(menu, &gVoice, IDM_VOICE_ON, IDM_VOICE_OFF);

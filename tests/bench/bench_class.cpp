@@ -1,6 +1,7 @@
 // The teacher's exports for a class of 341 students (the name list's limit),
 // in processor time: the scores file, the printed class report as a PDF,
-// and every page of the class table drawn on the screen.
+// and every page of the class table drawn on the screen; and the scores file
+// imported as a class list into an empty students' file (goal: 50 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "picture/fontutil.h"
 #include "print/classprt.h"
 #include "print_bench_start.h"
+#include "records/classimport.h"
 #include "records/classtbl.h"
 #include "records/scorecsv.h"
 #include "resources/resources.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-std::string gFolder;
+std::string gFolder, gWindows;
 
 // 341 students with names of every length and scores of every kind.
 void WriteClass(const std::string &windows) {
@@ -75,11 +77,28 @@ void BM_ClassReportScreen(benchmark::State &state) {
 }
 BENCHMARK(BM_ClassReportScreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The class's own scores file, 341 names, into an empty students' file.
+void BM_ImportClassList(benchmark::State &state) {
+    const std::string list = gFolder + "/class list.csv", students = gWindows + "/rexodata/nbk.dat";
+    if (WriteScoresFile(list.c_str()) != SCORES_WRITTEN) state.SkipWithError("no class list");
+    char text[IMPORT_TEXT_SIZE];
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::resize_file(students, 0);
+        state.ResumeTiming();
+        if (ImportClassList(list.c_str(), text) != IMPORT_ADDED) state.SkipWithError(text);
+    }
+    state.counters["students"] = double(std::filesystem::file_size(students) / STUDENT_RECORD_SIZE);
+    WriteClass(gWindows); // as the other measures found it
+}
+BENCHMARK(BM_ImportClassList)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 } // namespace
 
 int main(int argc, char **argv) {
     const std::string scratch = BenchScratch("numbrook-bench-class");
     gFolder = scratch + "/print";
+    gWindows = scratch;
     WriteClass(scratch);
     if (!StartPrintBench(scratch)) return 1;
 

@@ -197,14 +197,27 @@ class Run:
             raise SystemExit(f"no card shows {wanted}: {values} ({s.path})")
         return answers[values.index(wanted)]
 
+    def score_box(self, screen):
+        return screen.ink((65, 68, 575, 450), (0, 255, 0))
+
     def move_on(self, last):
+        """Next, or Menu after the last problem, clicked as a child would:
+        once the praise has been said. Menu shows while the last praise is
+        spoken, when a click is no choice; it is clicked again until the
+        score box shows."""
         def ready(s):
             icons = s.icons()
             name = "Menu" if last else "Next"
-            return name in icons and icons[name].active and (not last or not icons["Next"].active)
+            return name in icons and icons[name].active and (not last or not icons["Next"].active) and \
+                self.silent()
 
         s = self.until(ready, "Next or Menu")
         self.window.click(s.icon("Menu" if last else "Next").centre)
+        for _ in range(20 if last else 0):
+            time.sleep(0.5)
+            if self.score_box(self.window.look(self.pictures)):
+                return
+            self.window.click(s.icon("Menu").centre)
 
 
 def main():
@@ -238,7 +251,7 @@ def main():
                     print(f"click {len(latencies)}: {latencies[-1]:.1f} ms", flush=True)
                 if len(latencies) == wanted:
                     break
-                run.until(lambda s: s.ink((65, 68, 575, 450), (0, 255, 0)), "score box")
+                run.until(run.score_box, "score box")
                 run.window.click((320, 240))  # back to the Number Match menu
             ordered = sorted(latencies)
             median = ordered[len(ordered) // 2] if len(ordered) % 2 else \

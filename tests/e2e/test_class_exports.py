@@ -73,11 +73,11 @@ def run(windows, *args):
 def csv_rows(path):
     with open(path, "rb") as f:
         raw = f.read()
-    assert not raw.startswith(b"\xef\xbb\xbf"), "the file starts with a byte-order mark"
+    assert raw[:3] == b"\xef\xbb\xbf", "the file does not start with UTF-8's byte-order mark"
     outside = re.sub(rb'"(?:[^"]|"")*"', b"", raw)  # line breaks inside quoted fields are data
     assert raw.endswith(b"\r\n") and b"\n" not in outside.replace(b"\r\n", b"") and b"\r" not in \
         outside.replace(b"\r\n", b""), "a record does not end in CRLF"
-    return raw, list(csv.reader(io.StringIO(raw.decode("utf-8"), newline="")))
+    return raw, list(csv.reader(io.StringIO(raw.decode("utf-8-sig"), newline="")))
 
 
 def test_scores_of_odd_names_read_back_exactly(work):
@@ -146,9 +146,9 @@ def test_the_class_report_of_sixty_has_every_name_and_pair_and_headings_on_every
     rows = {}
     for page in pages:
         for line in page.splitlines():
-            m = re.match(r"\s*(\S+ Lastname\d+)\s+((?:\d+/\d+\s*){8})$", line)
-            if m:
-                rows[m.group(1)] = [tuple(map(int, p.split("/"))) for p in m.group(2).split()]
+            m = re.match(r"\s*(\S+ Lastname\d+)\s+((?:(?:\d+/\d+|–)\s*){8})$", line)
+            if m:  # an activity never tried shows a dash
+                rows[m.group(1)] = [tuple(map(int, p.split("/"))) if p != "–" else (0, 0) for p in m.group(2).split()]
     assert rows == {f"{f} {l}": p for f, l, p in students}
     assert digest(path) == before, "the students' file changed"
     shots = subprocess.run(["pdftoppm", "-r", "50", "-png", target, os.path.join(work, "page")], check=True)
@@ -197,8 +197,8 @@ def test_both_work_while_the_program_runs_and_take_no_lock(work):
     assert p.status == 0
 
 
-@pytest.mark.parametrize("option", ["--export-scores", "--class-report"])
-def test_the_help_and_the_manual_page_name_both_options(option):
+@pytest.mark.parametrize("option", ["--export-scores", "--class-report", "--import-class"])
+def test_the_help_and_the_manual_page_name_each_option(option):
     shown = subprocess.run([NUMBROOK, "--help"], capture_output=True, text=True, check=True).stdout
     assert option in shown
     manual = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging", "numbrook.6")

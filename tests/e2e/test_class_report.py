@@ -22,8 +22,10 @@ DATA = os.environ.get("NUMBROOK_DATA", ".")
 WORK = os.environ.get("NUMBROOK_WORK", "/tmp/numbrook-class-report")
 NEUTRAL = (70, 72)  # a corner of the page, away from every plate
 LABELS = {(0, 0, 0): "black", (156, 156, 156): "grey"}
-# a class whose cells show every digit and the stroke
-SPELLING = [("Digits", "", [(0, 1), (2, 3), (4, 5), (6, 7), (8, 9), (10, 11), (12, 13), (14, 15)])]
+# a class whose cells show every digit and the stroke, then the dash of an activity never tried
+SPELLING = [("Digits", "", [(0, 1), (2, 3), (4, 5), (6, 7), (8, 9), (10, 11), (12, 13), (14, 15)]),
+            ("Dash", "", [(0, 0)] + [(1, 1)] * 7)]
+NOT_TRIED = "–"
 THREE = [("Zoë", "Brontë", [(9, 9), (1, 3), (0, 0), (4, 9), (12, 12), (5, 10), (7, 9), (0, 2)]),
          ('Ann, "Jo"', "", [(3, 4)] * 8),
          ("Ben", "Fox", [(0, 5), (2, 2), (8, 9), (0, 0), (6, 7), (1, 1), (11, 12), (3, 9)])]
@@ -68,7 +70,8 @@ def titles(screen):
     return [(left, right, top, bottom) for left, right in merged]
 
 
-CLASS_REPORT, PRINT_CLASS_REPORT, EXPORT_SCORES = 1, 2, 3  # the Teacher menu's items, from the top
+# the Teacher menu's items, from the top
+CLASS_REPORT, PROGRESS_OVER_TIME, PRINT_CLASS_REPORT, IMPORT_CLASS_LIST, EXPORT_SCORES = 1, 2, 3, 4, 5
 
 
 def choose_teacher_item(p, item):
@@ -152,6 +155,9 @@ def learn_font(screen):
         shapes = glyphs(screen, cell)
         assert len(shapes) == len(text), f"cell {text} shows {len(shapes)} shapes ({screen.path})"
         font.update(zip(shapes, text))
+    dash = glyphs(screen, grid(screen)[1][0])
+    assert len(dash) == 1, f"the cell never tried shows {len(dash)} shapes ({screen.path})"
+    font[dash[0]] = NOT_TRIED
     return font
 
 
@@ -163,7 +169,7 @@ def read_cells(screen, font):
         for cell in row:
             text = "".join(character(font, shape) for shape in glyphs(screen, cell))
             assert "?" not in text, f"an unknown shape in a cell reading '{text}' ({screen.path})"
-            correct, tried = text.split("/")
+            correct, tried = text.split("/") if text != NOT_TRIED else (0, 0)
             pairs.append((int(correct), int(tried)))
         table.append(pairs)
     return table
@@ -182,7 +188,7 @@ def back_more(screen):
     return back, more, label(screen, back), label(screen, more)
 
 
-def run_class(name, students, blank_after=1):
+def run_class(name, students, blank_after=1, extra_args=()):
     work = os.path.join(WORK, name)
     shutil.rmtree(work, ignore_errors=True)
     windows = os.path.join(work, "windows")
@@ -192,7 +198,7 @@ def run_class(name, students, blank_after=1):
         f.write(b"".join(record(*s) for s in students) + bytes(192) * blank_after)
     with open(path, "rb") as f:
         before = f.read()
-    return game.Program(NUMBROOK, DATA, work, name, windows_dir=windows), path, before
+    return game.Program(NUMBROOK, DATA, work, name, extra_args, windows_dir=windows), path, before
 
 
 @pytest.fixture(scope="module")
@@ -203,7 +209,7 @@ def font():
         screen = open_class_report(p)
         learnt = learn_font(screen)
         p.close()
-    assert set(learnt.values()) == set("0123456789/")
+    assert set(learnt.values()) == set("0123456789/" + NOT_TRIED)
     return learnt
 
 
@@ -283,7 +289,8 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     # in the file's own encoding
     ascii_three = [(f.encode("ascii", "replace").decode(), l.encode("ascii", "replace").decode(), pairs)
                    for f, l, pairs in THREE]
-    p, path, before = run_class("print-export", ascii_three)
+    # seeded: the report's date is the headless clock's fixed one
+    p, path, before = run_class("print-export", ascii_three, extra_args=("--seed", "7"))
     printed = os.path.join(p.work, "printed")
     with p:
         p.start_as_guest()
@@ -308,15 +315,18 @@ def test_print_and_export_from_the_menu_write_the_report_and_numbered_scores_fil
     assert sizes and all(w > h for w, h in sizes), f"the printed report is not landscape: {sizes}"
     text = subprocess.run(["pdftotext", "-layout", os.path.join(printed, "Class Report.pdf"), "-"],
                           capture_output=True, text=True, check=True).stdout
+    assert "2000-01-03" in text, f"the report is not of the headless clock's date: {text[:200]}"
     for first, last, pairs in ascii_three:
-        assert re.search(re.escape(f"{first} {last}".strip()) + r"\s+" + r"\s+".join(f"{c}/{t}" for c, t in pairs),
-                         text), f"no row for {first}"
+        assert re.search(re.escape(f"{first} {last}".strip()) + r"\s+" +
+                         r"\s+".join(f"{c}/{t}" if t else NOT_TRIED for c, t in pairs), text), f"no row for {first}"
     saved = [line.split('"')[3] for line in trace if " messagebox " in line]
     assert saved == [f"The scores were saved in {printed}/Numbrook scores.csv.",
                      f"The scores were saved in {printed}/Numbrook scores (2).csv."], saved
-    assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook scores (2).csv", "Numbrook scores.csv"]
+    # the history of games beside the scores, the later export's
+    assert sorted(os.listdir(printed)) == ["Class Report.pdf", "Numbrook history.csv", "Numbrook scores (2).csv",
+                                           "Numbrook scores.csv"]
     for name in ("Numbrook scores.csv", "Numbrook scores (2).csv"):
-        with open(os.path.join(printed, name), newline="", encoding="utf-8") as f:
+        with open(os.path.join(printed, name), newline="", encoding="utf-8-sig") as f:
             rows = list(csv.reader(f))
         assert [r[:2] for r in rows[1:]] == [[f, l] for f, l, _ in ascii_three]
     with open(path, "rb") as f:
@@ -392,3 +402,60 @@ def test_by_keyboard_alt_t_c_opens_the_report_and_escape_leaves(font):
         assert after.rgb == menu.rgb
         p.close()
     assert p.status == 0
+
+
+def lightness(rgb):
+    """CIE L* of an sRGB colour: how light it reads, also in grey."""
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    y = 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2])
+    return 116 * y ** (1 / 3) - 16 if y > 216 / 24389 else 24389 / 27 * y
+
+
+def heading_gaps(screen):
+    """The blank pixels between each two neighbouring activity headings, at
+    the rule between their columns: the blank run across the headings' ink
+    nearest the rule, 0 where their ink meets."""
+    rows = grid(screen)
+    cells = rows[0]
+    top = cells[0][1]
+    h = round((rows[1][0][1] - top) / 1.25)  # a row is the font's height and a quarter
+    band = range(top - h // 2 - 2 * h, top - h // 2)  # the activities' lines, under the modules' one
+    width = cells[0][2] - cells[0][0]
+    xs = range(cells[0][0] - width // 2, cells[-1][2] + width // 2)
+    blanks = [(xs[0] + a, xs[0] + b) for a, b in ink_runs([not any(dark(screen.pixel(x, y)) for y in band)
+                                                           for x in xs])]
+    gaps = []
+    for cell in cells[:-1]:
+        rule = cell[2]
+
+        def distance(blank):
+            return 0 if blank[0] <= rule < blank[1] else min(abs(blank[0] - rule), abs(blank[1] - 1 - rule))
+        near = [b for b in blanks if distance(b) < width // 4]
+        nearest = min(map(distance, near), default=None)
+        gaps.append(max((b[1] - b[0] for b in near if distance(b) == nearest), default=0))
+    return gaps
+
+
+# a first student with every shade: never tried, under 50 %, 50-79 %, 80 % and more
+SHADED = [("Shades", "", [(0, 0), (1, 4), (3, 5), (9, 9), (0, 0), (2, 5), (7, 9), (8, 8)])]
+
+
+@pytest.mark.parametrize("size", [7, 40])
+def test_the_headings_keep_apart_and_the_shades_read_apart_in_grey(font, size):
+    p, _, _ = run_class(f"shades-{size}", SHADED + class_of(size - 1))
+    with p:
+        p.start_as_guest()
+        screen = open_class_report(p)
+        p.keep(f"class-report-{size}")
+        p.close()
+    gaps = heading_gaps(screen)
+    assert min(gaps) >= 4, f"neighbouring headings {gaps} pixels apart ({screen.path})"
+    first = grid(screen)[0]
+    shades = [screen.pixel(left + 1, top + 1) for left, top, _, _ in first[:4]]
+    values = [lightness(rgb) for rgb in shades]
+    assert all(a - b >= 12 for a, b in zip(values, values[1:])), \
+        f"the shades' L* {[round(v, 1) for v in values]} ({screen.path})"
+    assert read_cells(screen, font)[0] == SHADED[0][2]
+    assert [character(font, g) for g in glyphs(screen, first[0])] == [NOT_TRIED], "never tried is no dash"

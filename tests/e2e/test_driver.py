@@ -14,7 +14,7 @@ read -r command path
 printf 'P6\\n640 480\\n255\\n' >"$path"
 head -c 921600 /dev/zero >>"$path"
 echo ok
-sleep 60
+exec sleep 60
 """
 
 

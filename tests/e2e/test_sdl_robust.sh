@@ -101,23 +101,26 @@ for _ in 1 2 3 4; do
     busy+=("$!")
     pids+=("$!")
 done
-for round in $(seq "${EXIT_ROUNDS:-10}"); do
+# Ten copies at a time, each step taken in all ten before the next, so that
+# one copy's wait (the splash page's two seconds above all) goes by while
+# the others are served.
+copies=10
+for round in $(seq "${EXIT_ROUNDS:-5}"); do
     apps=()
-    for copy in 1 2 3 4 5; do
+    for copy in $(seq "$copies"); do
         start_app "exit-$round-$copy" --no-sound
         apps+=("$APP")
     done
-    for copy in 1 2 3 4 5; do
-        name="exit-$round-$copy"
-        app="${apps[$((copy - 1))]}"
-        wait_trace "$name" 'dialog "NAME_DLOG"'
-        wid="$(window_of "$app")"
-        press "$wid" Escape
-        wait_trace "$name" 'dialog-end "NAME_DLOG"'
-        sleep 0.3
-        press "$wid" alt+f x
+    wids=()
+    for copy in $(seq "$copies"); do
+        wait_trace "exit-$round-$copy" 'dialog "NAME_DLOG"'
+        wids+=("$(window_of "${apps[$((copy - 1))]}")")
+        press "${wids[$((copy - 1))]}" Escape
     done
-    for copy in 1 2 3 4 5; do
+    for copy in $(seq "$copies"); do wait_trace "exit-$round-$copy" 'dialog-end "NAME_DLOG"'; done
+    sleep 0.3 # the main menu drawn and waiting
+    for wid in "${wids[@]}"; do press "$wid" alt+f x; done
+    for copy in $(seq "$copies"); do
         ended_within "${apps[$((copy - 1))]}" 10000
         [[ "$STATUS" == 0 ]] || fail "File > Exit, run $round.$copy: exit code $STATUS ($(tail -2 "$WORK/exit-$round-$copy.out"))"
         grep -q '^[0-9]* exit 0$' "$WORK/exit-$round-$copy.trace" || fail "run $round.$copy: the trace has no exit 0"

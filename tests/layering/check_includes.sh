@@ -7,7 +7,7 @@
 set -euo pipefail
 src="$1"
 modules=(shell interact picture media activities records print resources)
-pattern='^\s*#\s*include\s*[<"](SDL|ft2build|freetype|fontconfig|cairo|pixman|chrono|thread|random|\.\./)'
+pattern='^\s*#\s*include\s*[<"](SDL|ft2build|freetype|fontconfig|cairo|pixman|sqlite3|chrono|thread|random|\.\./)'
 found=0
 for m in "${modules[@]}"; do
     [[ -d "$src/$m" ]] || continue

@@ -17,6 +17,8 @@ CASES = [
     ("src/shell/nbk.cpp", "win16.h", True),
     ("src/shell/nbk.cpp", "shell/globals.h", True),
     ("src/shell/nbk.cpp", "picture/pictutil.h", True),
+    ("src/shell/nbk.cpp", "history.h", True),
+    ("src/shell/nbk.cpp", "kernel/storage.h", False),
     ("src/shell/nbk.cpp", "core/bridge.h", False),
     ("src/shell/nbk.cpp", "core/host.h", False),
     ("src/shell/nbk.cpp", "host/startup.h", False),

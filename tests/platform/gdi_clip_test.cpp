@@ -98,3 +98,80 @@ TEST(GdiClip, ViewportOriginMovesLogicalCoordinates) {
     SetViewportOrg(c.dc(), 0, 0);
     EXPECT_EQ(c.rows(), (Rows{"....", ".#.."}));
 }
+
+namespace {
+
+// A region as a rectangle combined with others in turn: {mode, rectangle}.
+struct Step {
+    int mode;
+    RECT r;
+};
+
+TEST(GdiClip, CombinedRegionsHaveTheTypeOfTheirShape) {
+    const struct {
+        const char *what;
+        RECT first;
+        std::vector<Step> steps;
+        int type;
+        RECT box;
+    } cases[] = {
+        {"one rectangle", {0, 0, 20, 10}, {}, SIMPLEREGION, {0, 0, 20, 10}},
+        {"two halves side by side", {0, 0, 10, 10}, {{RGN_OR, {10, 0, 20, 10}}}, SIMPLEREGION, {0, 0, 20, 10}},
+        {"a top and a bottom", {0, 0, 20, 5}, {{RGN_OR, {0, 5, 20, 10}}}, SIMPLEREGION, {0, 0, 20, 10}},
+        {"an L", {0, 0, 20, 20}, {{RGN_DIFF, {0, 10, 10, 20}}}, COMPLEXREGION, {0, 0, 20, 20}},
+        {"an L filled in again",
+         {0, 0, 20, 20},
+         {{RGN_DIFF, {0, 10, 10, 20}}, {RGN_OR, {0, 10, 10, 20}}},
+         SIMPLEREGION,
+         {0, 0, 20, 20}},
+        {"a frame", {0, 0, 30, 30}, {{RGN_DIFF, {10, 10, 20, 20}}}, COMPLEXREGION, {0, 0, 30, 30}},
+        {"two apart", {0, 0, 10, 10}, {{RGN_OR, {20, 0, 30, 10}}}, COMPLEXREGION, {0, 0, 30, 10}},
+        {"the overlap", {0, 0, 20, 20}, {{RGN_AND, {10, 10, 30, 30}}}, SIMPLEREGION, {10, 10, 20, 20}},
+        {"no overlap", {0, 0, 10, 10}, {{RGN_AND, {20, 20, 30, 30}}}, NULLREGION, {0, 0, 0, 0}},
+        {"either but not both", {0, 0, 20, 10}, {{RGN_XOR, {10, 0, 20, 10}}}, SIMPLEREGION, {0, 0, 10, 10}},
+        {"itself either but not both", {0, 0, 20, 10}, {{RGN_XOR, {0, 0, 20, 10}}}, NULLREGION, {0, 0, 0, 0}},
+        {"a copy", {0, 0, 20, 10}, {{RGN_COPY, {50, 50, 60, 60}}}, SIMPLEREGION, {0, 0, 20, 10}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        HRGN rgn = CreateRectRgnIndirect(&c.first);
+        int type = ERROR;
+        for (const Step &s : c.steps) {
+            HRGN other = CreateRectRgnIndirect(&s.r);
+            type = CombineRgn(rgn, rgn, other, s.mode);
+            DeleteObject(other);
+        }
+        RECT box{-1, -1, -1, -1};
+        EXPECT_EQ(GetRgnBox(rgn, &box), c.type);
+        if (!c.steps.empty()) {
+            EXPECT_EQ(type, c.type) << "CombineRgn's answer";
+        }
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right, c.box.right);
+        EXPECT_EQ(box.bottom, c.box.bottom);
+        // a clip of the same shape has the same type
+        HDC dc = CreateCompatibleDC(nullptr);
+        EXPECT_EQ(SelectClipRgn(dc, rgn), c.type);
+        DeleteDC(dc);
+        DeleteObject(rgn);
+    }
+}
+
+TEST(GdiClip, CombineRgnRefusesWhatIsNoRegionOrNoMode) {
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15);
+    EXPECT_EQ(CombineRgn(a, a, b, 0), ERROR);
+    EXPECT_EQ(CombineRgn(a, a, b, RGN_COPY + 1), ERROR);
+    EXPECT_EQ(CombineRgn(a, a, nullptr, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(nullptr, a, b, RGN_OR), ERROR);
+    EXPECT_EQ(CombineRgn(a, a, nullptr, RGN_COPY), SIMPLEREGION) << "a copy needs no second region";
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_EQ(CombineRgn(a, reinterpret_cast<HRGN>(brush), b, RGN_OR), ERROR);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(reinterpret_cast<HRGN>(brush), &box), ERROR);
+    DeleteObject(brush);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+} // namespace

@@ -25,6 +25,10 @@ protected:
         ::mkdir((dir + "/Sounds").c_str(), 0755);
         write("Sounds/Tone.wav", Wave(22050, 1, 16, 500));
         write("Sounds/Low.wav", Wave(11025, 2, 8, 400));
+        // longer than 2^32 / 22050 frames: a 32-bit size_t overflows
+        write("Sounds/Long.wav", Wave(22050, 1, 16, 22860));
+        write("Sounds/LongLow.wav", Wave(11025, 2, 8, 12000));
+        write("Sounds/LongHigh.wav", Wave(44100, 2, 16, 9000));
         write("Sounds/Not.wav", "RIFF....AVI LIST");
         ASSERT_EQ(::getcwd(old, sizeof old), old);
         ASSERT_EQ(::chdir(dir.c_str()), 0);
@@ -108,7 +112,11 @@ TEST_F(MciTest, AnOpenSoundTellsItsLengthInMilliseconds) {
     struct Case {
         const char *name;
         DWORD ms;
-    } cases[] = {{"Sounds\\Tone.wav", 500}, {"Sounds\\Low.wav", 400}};
+    } cases[] = {{"Sounds\\Tone.wav", 500},
+                 {"Sounds\\Low.wav", 400},
+                 {"Sounds\\Long.wav", 22860},
+                 {"Sounds\\LongLow.wav", 12000},
+                 {"Sounds\\LongHigh.wav", 9000}};
     for (const Case &c : cases) {
         MCIDEVICEID id = Open(c.name);
         ASSERT_NE(id, 0u);

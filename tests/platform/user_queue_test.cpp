@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "headless_platform.h"
 #include "user_test_window.h"
@@ -123,6 +124,61 @@ TEST_F(QueueTest, QuitComesAfterPostedMessages) {
     EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
     EXPECT_EQ(m.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(m.wParam, 7);
+}
+
+// A window whose class asks for double clicks, keeping each button message
+// with its wParam and the right button's state as GetKeyState gives it.
+struct ButtonSeen {
+    UINT message;
+    WPARAM wParam;
+    bool rightDown;
+    bool operator==(const ButtonSeen &o) const {
+        return message == o.message && wParam == o.wParam && rightDown == o.rightDown;
+    }
+};
+std::vector<ButtonSeen> gButtons;
+
+LRESULT ButtonRecorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_LBUTTONDOWN && message <= WM_RBUTTONDBLCLK)
+        gButtons.push_back({message, wParam, GetKeyState(VK_RBUTTON) < 0});
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(QueueTest, EachButtonHasItsStateAndItsOwnDoubleClick) {
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ButtonRecorder;
+    wc.lpszClassName = "Test Buttons";
+    RegisterClass(&wc);
+    HWND clicked = CreateWindow("Test Buttons", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 100, child, nullptr, nullptr,
+                                nullptr);
+    RECT r;
+    GetWindowRect(clicked, &r);
+    const std::string at = std::to_string(r.left + 50) + " " + std::to_string(r.top + 50);
+    const ButtonSeen rDown{WM_RBUTTONDOWN, MK_RBUTTON, true}, rUp{WM_RBUTTONUP, 0, false};
+    const ButtonSeen rDouble{WM_RBUTTONDBLCLK, MK_RBUTTON, true};
+    const ButtonSeen lDown{WM_LBUTTONDOWN, MK_LBUTTON, false}, lUp{WM_LBUTTONUP, 0, false};
+    const ButtonSeen lDouble{WM_LBUTTONDBLCLK, MK_LBUTTON, false};
+    const struct {
+        std::vector<std::string> lines;
+        std::vector<ButtonSeen> seen;
+    } cases[] = {
+        {{"rclick " + at}, {rDown, rUp}},
+        {{"rclick " + at, "rclick " + at}, {rDown, rUp, rDouble, rUp}},
+        {{"dblclick " + at}, {lDown, lUp, lDouble, lUp}},
+        {{"click " + at, "rclick " + at, "click " + at}, {lDown, lUp, rDown, rUp, lDown, lUp}},
+        {{"rclick " + at, "wait 600", "rclick " + at}, {rDown, rUp, rDown, rUp}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.back() + " after " + std::to_string(c.lines.size() - 1) + " lines");
+        QueueLines({"wait 600"}); // no double click with the case before
+        QueueLines(c.lines);
+        gButtons.clear();
+        MSG m;
+        while (gButtons.size() < c.seen.size() && GetMessage(&m, nullptr, 0, 0)) DispatchMessage(&m);
+        EXPECT_EQ(gButtons, c.seen);
+    }
+    DestroyWindow(clicked);
 }
 
 } // namespace

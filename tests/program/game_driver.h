@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
         ClearScript();
     }
     std::vector<Seen> waits;
+    // How the chosen entry is clicked at a wait ("click", "dblclick"), and
+    // lines queued after that click, read at the program's next waits.
+    std::function<const char *(Wait)> verb = [](Wait) { return "click"; };
+    std::function<std::vector<std::string>(Wait)> after = [](Wait) { return std::vector<std::string>(); };
 
 private:
     static int RectOf(int entry) { return focusList[entry] & 0xFF; }
@@ -83,7 +88,8 @@ private:
             return;
         }
         const int entry = self->policy_(wait);
-        QueueScript({menutest::AtCentre("click", menutest::ItemRect(RectOf(entry)))});
+        QueueScript({menutest::AtCentre(self->verb(wait), menutest::ItemRect(RectOf(entry)))});
+        QueueScript(self->after(wait));
     }
     static inline GameDriver *current_ = nullptr;
     Policy policy_;

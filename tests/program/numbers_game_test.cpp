@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "activities/module1a.h"
@@ -77,6 +78,35 @@ TEST_F(NumbersGame, NineRightAnswersStoreNineOfNineAsTheActivity) {
         ASSERT_EQ(driver.waits.size(), 19u);
         EXPECT_EQ(driver.waits.back(), (Seen{gametest::kScore, 9}));
         EXPECT_EQ(nFocus, 1) << "only Menu after the ninth problem";
+    }
+}
+
+// A click made before the score box is drawn is no click on it: the box
+// waits for one made once it shows, however the child clicked before.
+TEST_F(NumbersGame, InputBeforeTheScoreBoxLeavesItUp) {
+    const std::string menu = menutest::AtCentre("click", menutest::ItemRect(9));
+    const struct {
+        const char *what;
+        bool lastPraise; // a click on Menu while the last praise is spoken
+        const char *menuVerb;
+    } cases[] = {
+        {"a click while the last praise is spoken", true, "click"},
+        {"a double click on Menu", false, "dblclick"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gametest::FreshGame(1);
+        srand(21);
+        GameDriver driver(gametest::Answering(RightCard));
+        driver.after = [&](Wait wait) {
+            if (c.lastPraise && wait == gametest::kCards && problemNumber == 8) return std::vector<std::string>{menu};
+            return std::vector<std::string>();
+        };
+        driver.verb = [&](Wait wait) { return wait == gametest::kMoveOn && problemNumber == 8 ? c.menuVerb : "click"; };
+        DoModule1a();
+        EXPECT_EQ(Score(1), std::make_pair(9, 9));
+        ASSERT_FALSE(driver.waits.empty());
+        EXPECT_EQ(driver.waits.back(), (Seen{gametest::kScore, 9})) << "the score box waited for a click";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <stdexcept>
 
 #include "host/headless/headless_host.h"
 #include "shell/globals.h"
@@ -15,6 +16,15 @@
 
 namespace {
 std::deque<std::string> gLines;
+int gLinesTaken = 0;
+
+// Thrown out of the program's wait back into the test, which fails alone;
+// the next test's reset puts the program back.
+struct ScriptRanOut : std::runtime_error {
+    ScriptRanOut()
+        : std::runtime_error("the script ran out while the program waited for input, after " +
+                             std::to_string(gLinesTaken) + " lines of the test's") {}
+};
 std::string gWindowsDir;
 std::string gPrintDir;
 } // namespace
@@ -38,6 +48,7 @@ void StartTestPlatform(const char *dataDir) {
             if (gLines.empty()) return false;
             line = gLines.front();
             gLines.pop_front();
+            ++gLinesTaken;
             return true;
         },
         options, error);
@@ -45,6 +56,7 @@ void StartTestPlatform(const char *dataDir) {
         std::fprintf(stderr, "cannot start the platform: %s\n", error.c_str());
         std::abort();
     }
+    w16::host::setScriptRanOutHandler([] { throw ScriptRanOut(); });
 }
 
 const char *TestWindowsDir() { return gWindowsDir.c_str(); }
@@ -76,7 +88,10 @@ std::string NewWindowsDir(const char *prefix) {
 
 void QueueScript(const std::vector<std::string> &lines) { gLines.insert(gLines.end(), lines.begin(), lines.end()); }
 
-void ClearScript() { gLines.clear(); }
+void ClearScript() {
+    gLines.clear();
+    gLinesTaken = 0;
+}
 
 void StartProgramOnce() {
     if (theWindow) return;

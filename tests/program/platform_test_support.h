@@ -1,7 +1,7 @@
 // Starts the platform headless for in-process tests: the data folder becomes
 // the current directory and a fresh scratch folder the Windows directory.
 // Input comes from script lines the test queues; a wait that runs out of
-// lines ends the test process with exit code 3.
+// lines fails the test it is in, and the tests after it run as ever.
 #pragma once
 
 #include <functional>

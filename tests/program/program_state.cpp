@@ -1,80 +1,45 @@
-#include <cstring>
 #include <vector>
 
-#include "activities/beads.h"
-#include "activities/cardgame.h"
-#include "activities/module1c.h"
-#include "activities/module1u.h"
 #include "core/host.h"
-#include "interact/focus.h"
-#include "interact/iconbar.h"
-#include "media/congrats.h"
-#include "media/rexo.h"
-#include "picture/fontutil.h"
-#include "picture/pictutil.h"
-#include "picture/rectutil.h"
+#include "kernel/history_notice.h"
 #include "platform_test_support.h"
-#include "print/wksheet.h"
 #include "program_test.h"
-#include "records/namelist.h"
-#include "records/studfile.h"
 #include "shell/globals.h"
 #include "shell/nbkinit.h"
 #include "user/queue_internal.h"
 #include "user/window_internal.h"
 
+// The modules' globals, file-local ones too, as the linker gathered them
+// (group_globals.sh); the bounds are the linker's.
+extern "C" unsigned char __start_numbrook_data[], __stop_numbrook_data[];
+extern "C" unsigned char __start_numbrook_bss[], __stop_numbrook_bss[];
+
 namespace {
 
-// One global's bytes as the process started.
-struct Kept {
-    void *where;
-    size_t size;
-    std::vector<unsigned char> bytes;
+struct Block {
+    unsigned char *from, *to;
+    std::vector<unsigned char> kept;
 };
-std::vector<Kept> gKept;
+Block gBlocks[] = {{__start_numbrook_data, __stop_numbrook_data, {}}, {__start_numbrook_bss, __stop_numbrook_bss, {}}};
 
-template <typename T> void Keep(T &global) {
-    auto *p = reinterpret_cast<unsigned char *>(&global);
-    gKept.push_back({&global, sizeof global, std::vector<unsigned char>(p, p + sizeof global)});
+// Byte by byte, unseen by AddressSanitizer: between the globals lie the
+// poisoned zones it keeps around each of them.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
+void CopyBytes(volatile unsigned char *to, const volatile unsigned char *from, size_t n) {
+    for (size_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
-// The windows stay (start-up makes them once); their handles are not restored.
 void KeepModuleGlobals() {
-    // shell
-    Keep(gChoice), Keep(gActivity), Keep(gPresentation), Keep(gFocusColor);
-    Keep(gWindowHandler), Keep(gActivateProc), Keep(gSetFocusProc), Keep(gKillFocusProc), Keep(gKeyProc);
-    Keep(gCharProc), Keep(gContentProc), Keep(gUpdateProc), Keep(gAnimationProc);
-    Keep(gMenusEnabled), Keep(speedFactor), Keep(gTimer), Keep(gNextAnimation), Keep(gAnimationStage);
-    Keep(gSound), Keep(gVoice), Keep(gThemePlaying), Keep(gSoundDevice), Keep(gSoundElement), Keep(gDiskBased);
-    Keep(studentNumber), Keep(studentName), Keep(lastName), Keep(problemNumber), Keep(nCorrect), Keep(nTried);
-    Keep(s_array), Keep(gWhichAnimation), Keep(talk);
-    // activities
-    Keep(n1), Keep(n2), Keep(ArrowBitmap), Keep(digitRect), Keep(squareArea), Keep(oddEvenPicData), Keep(result);
-    // interact
-    Keep(focusList), Keep(nFocus), Keep(hlpRect), Keep(lmtRect), Keep(shwRect), Keep(ansRect), Keep(nxtRect);
-    Keep(mnuRect), Keep(headerRect), Keep(gExitButton);
-    // media: the mascot's animations turn around in their first entry
-    Keep(nCongrats), Keep(gAnimInfo), Keep(animRect);
-    for (short *animation :
-         {redEye,      redMouth,    redHand,    greenEye,      greenEye2,   greenEye3,  greenMouth,  greenTail,
-          greenHand,   yellowClose, yellowWink, yellowEyeTake, yellowMouth, yellowTail, yellowRHand, yellowLHand,
-          blueEyeTake, blueEye,     blueMouth,  blueTail,      blueRHand,   blueLHand,  blueFoot})
-        Keep(animation[0]);
-    // picture
-    Keep(gFont), Keep(sfont), Keep(mfont), Keep(lfont), Keep(wfont), Keep(bfont), Keep(currFont), Keep(fgColor);
-    Keep(bgColor), Keep(gDCData), Keep(ghPalette), Keep(beadPicData), Keep(digitPicData), Keep(IconPicData);
-    Keep(animPicData), Keep(cardPicData), Keep(backingPicData), Keep(offScreenDC), Keep(offScreen);
-    Keep(backdropDC), Keep(backdrop), Keep(lastPicNum), Keep(gMenuRsrc), Keep(gNChoices), Keep(gMenuRect);
-    Keep(gFocusSave), Keep(rectData), Keep(nChoices), Keep(promptArea), Keep(problemPoint);
-    // print
-    Keep(pdlg), Keep(ghpdc), Keep(gScreenXDPI), Keep(gScreenYDPI), Keep(gPrinterXDPI), Keep(gPrinterYDPI);
-    Keep(fontHeight), Keep(nProblems), Keep(columnWidth), Keep(number1), Keep(number2), Keep(number3);
-    // records
-    Keep(hData), Keep(nNames), Keep(gToldNoFileHere), Keep(gStudent);
+    for (Block &b : gBlocks) {
+        b.kept.resize(static_cast<size_t>(b.to - b.from));
+        CopyBytes(b.kept.data(), b.from, b.kept.size());
+    }
 }
 
 void RestoreModuleGlobals() {
-    for (const Kept &k : gKept) std::memcpy(k.where, k.bytes.data(), k.size);
+    for (Block &b : gBlocks) CopyBytes(b.from, b.kept.data(), b.kept.size());
 }
 
 // Dialogs and windows of tests' own go; the frame with the main window stays,
@@ -95,11 +60,10 @@ void CloseWhatTestsLeft() {
 
 } // namespace
 
-void KeepStartingState() { KeepModuleGlobals(); }
-
 void ResetProgramState() {
     ClearScript();
     w16::host::setSoundHardware(true);
+    w16::kernel::forgetHistoryNotices();
     if (theWindow) {
         ShutDown();
         CloseWhatTestsLeft();
@@ -107,10 +71,17 @@ void ResetProgramState() {
     MSG msg; // a paint stays queued until its window is painted or validated
     while (PeekMessage(&msg, NULL, 0, 0, PM_REMOVE))
         if (msg.message == WM_PAINT) ValidateRect(msg.hwnd, NULL);
-    HWND window = theWindow;
-    RestoreModuleGlobals();
-    theWindow = window;
-    if (!theWindow && !Initialize()) ADD_FAILURE() << "the program's windows cannot be made";
+    // the globals as the windows' making leaves them, kept the first time
+    static bool kept = false;
+    if (kept) {
+        RestoreModuleGlobals();
+        if (!IsWindow(theWindow)) ADD_FAILURE() << "a test destroyed the program's window";
+    } else if (Initialize()) {
+        KeepModuleGlobals();
+        kept = true;
+    } else {
+        ADD_FAILURE() << "the program's windows cannot be made";
+    }
     InitTheRest();
     SetFocus(theWindow);
 }

@@ -8,11 +8,9 @@
 
 #include "win16_printers.h"
 
-// Keeps the globals as the process starts, before anything has run; once, in main.
-void KeepStartingState();
 // Closes what earlier tests left (windows, timers, sounds, messages, script
-// lines), puts every module's globals back as the process started, and runs
-// start-up again.
+// lines), puts every module's globals back as the making of the program's
+// windows left them the first time, and runs the rest of start-up again.
 void ResetProgramState();
 
 class ProgramTest : public testing::Test {

@@ -1,6 +1,5 @@
 // Runs the program's module tests with the program's resources installed and
-// the headless platform started, in a scratch Windows directory; the globals
-// are kept as they are before anything runs, for each test to start from.
+// the headless platform started, in a scratch Windows directory.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include "resources/resources.h"
 
 int main(int argc, char **argv) {
-    KeepStartingState();
     testing::InitGoogleTest(&argc, argv);
     int nResources = 0, nStrings = 0;
     const RESOURCEDEF *resources = ProgramResources(&nResources);

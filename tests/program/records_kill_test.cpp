@@ -1,9 +1,12 @@
 // The students' file killed in the middle of its changes: a child process
 // adds, deletes and records scores without end, is killed (SIGKILL) at a
 // random moment, and the file must then be exactly as it was before the
-// change under way or exactly as after it.
+// change under way or exactly as after it. A score also goes to the history
+// of games, which must then be a whole database holding one game for every
+// score stored, and maybe the one under way.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -134,6 +137,32 @@ void Apply(Model &m, const Change &c) {
     }
 }
 
+// The number a query on the open database db answers, or -1.
+long Number(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *s = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+// The history's games, or -1 when it is not a whole database. None yet when
+// a kill came before its first game was kept: no file, or no table.
+long GamesInHistory(const std::string &path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    sqlite3 *db = nullptr;
+    long games = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        Number(db, "SELECT integrity_check = 'ok' FROM pragma_integrity_check") == 1)
+        games = Number(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'games'") == 1
+                    ? Number(db, "SELECT count(*) FROM games")
+                    : 0;
+    sqlite3_close(db);
+    return games;
+}
+
 Work gWork;
 Progress *gProgress;
 void StartChanging(HWND, UINT, UINT id, DWORD) {
@@ -187,6 +216,8 @@ TEST_P(RecordsKillTest, AfterAKillTheFileIsTheOneBeforeOrAfterTheChange) {
     std::mt19937 chance(static_cast<unsigned>(records * 31 + static_cast<int>(work)));
     int during = 0; // kills that fell inside a change
     const int kills = 100;
+    const std::string history = dir + "/rexodata/history.db";
+    long games = 0; // in the history before the trial
     for (int trial = 0; trial < kills; ++trial) {
         WriteFile(initial);
         progress->started = -1;
@@ -222,6 +253,14 @@ TEST_P(RecordsKillTest, AfterAKillTheFileIsTheOneBeforeOrAfterTheChange) {
                 << "trial " << trial << ": killed during change " << k << ", the file is neither image (" << seen.size()
                 << " bytes; before " << before.size() << ", after " << after.size() << ")";
         }
+        if (work != Work::Scores) continue;
+        const long now = GamesInHistory(history);
+        ASSERT_GE(now, 0) << "trial " << trial << ": the history is not a whole database after the kill";
+        if (done == k) ASSERT_EQ(now, games + k + 1) << "trial " << trial << ": every score stored is a game kept";
+        else
+            ASSERT_TRUE(now == games + k || now == games + k + 1)
+                << "trial " << trial << ": " << now - games << " games kept for " << k << " scores stored";
+        games = now;
     }
     EXPECT_GT(during, kills / 10) << "the kills fell inside changes";
     RecordProperty("kills_during_a_change", during);

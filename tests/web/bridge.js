@@ -2,6 +2,8 @@
 // Python end-to-end tests: one JSON request a line on standard input, one
 // JSON answer a line on standard output ({"ok": value} or {"error": text}).
 // It serves the site itself and counts the bytes it sends.
+/* eslint-env browser */ // the functions given to page.evaluate run in the page
+/* global Module */
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -50,6 +52,7 @@ function keyName(name) {
 
 async function main() {
   const site = path.resolve(process.argv[2]);
+  const device = process.argv[3] ? JSON.parse(process.argv[3]) : {}; // a tablet's viewport and touch
   const stats = { bytes: 0, requests: [] };
   const server = await serve(site, stats);
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -60,6 +63,7 @@ async function main() {
     chromiumSandbox: process.getuid() !== 0, // as root Chromium runs without its sandbox
     viewport: { width: 640, height: 480 },
     acceptDownloads: true,
+    ...device,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'],
   });
@@ -76,11 +80,13 @@ async function main() {
   // As the headless program takes a script's line: once it has taken all
   // input and waits again.
   async function settle() {
-    await page.waitForFunction(() => window.Module && Module.nbHost && Module.nbHost.settled(), null,
+    // (or asks for a file, in the page's own picker)
+    await page.waitForFunction(() => window.Module && Module.nbHost &&
+                               (Module.nbHost.settled() || document.querySelector('input[type=file]')), null,
                                { timeout: 60000, polling: 5 });
   }
   const cdp = new Map();
-  let awaited = null;
+  let awaited = null, chooser = null;
   const ops = {
     async open({ query }) {
       stats.bytes = 0; stats.requests = [];
@@ -117,7 +123,57 @@ async function main() {
       await settle();
       return true;
     },
+    // A tap on the screen at (x, y), as a finger makes it.
+    async tap({ x, y }) {
+      const [px, py] = await canvasAt(x, y);
+      await page.touchscreen.tap(px, py);
+      await settle();
+      return true;
+    },
+    // Text as an on-screen keyboard gives it to the focused element (no key events).
+    async insertText({ text }) { await page.keyboard.insertText(text); await settle(); return true; },
+    // A letter composed as an input method makes it: the accent first, then the letter it gives.
+    async compose({ accent, text }) {
+      const session = await page.context().newCDPSession(page);
+      await session.send('Input.imeSetComposition', { text: accent, selectionStart: 1, selectionEnd: 1 });
+      await session.send('Input.insertText', { text });
+      await session.detach();
+      await settle();
+      return true;
+    },
+    // A file chooser awaited from now on; chooseFile then gives it the file.
+    // Where the page asks for a click first (its own button), that is clicked.
+    async expectFileChooser() {
+      chooser = page.waitForEvent('filechooser', { timeout: 60000 });
+      chooser.catch(() => {});
+      return true;
+    },
+    async chooseFile({ file }) {
+      let chosen = null;
+      chooser.then((c) => { chosen = c; }, () => {});
+      for (let waited = 0; !chosen; waited += 100) {
+        if (waited > 60000) throw new Error('no file chooser');
+        if (await page.$('#pick-file')) await page.click('#pick-file');
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      await chosen.setFiles(file);
+      await settle();
+      return true;
+    },
+    // Whether leaving the page (the Back button) asks first: the question's
+    // type, answered Stay; null when the page was left without one.
+    async leaveAsks() {
+      let asked = null;
+      const answer = (d) => { asked = d.type(); d.dismiss().catch(() => {}); };
+      page.on('dialog', answer);
+      await page.goBack({ timeout: 3000 }).catch(() => {});
+      await new Promise((r) => setTimeout(r, 500));
+      page.off('dialog', answer);
+      return asked;
+    },
     async key({ name }) { await page.keyboard.press(keyName(name)); await settle(); return true; },
+    // A key pressed on the page, whatever shows (the program need not take it).
+    async pressOnPage({ name }) { await page.keyboard.press(name); return true; },
     async type({ text }) { await page.keyboard.type(text); await settle(); return true; },
     async wait({ ms }) { await new Promise((r) => setTimeout(r, ms)); return true; },
     // The canvas as it is now: binary PPM of the 640 by 480 screen, or PNG.
@@ -161,6 +217,11 @@ async function main() {
       awaited = null;
       await d.saveAs(file);
       return d.suggestedFilename();
+    },
+    // The next file picker the page opens chooses this file (none: cancelled).
+    async answerNextFileChooser({ file }) {
+      page.once('filechooser', (chooser) => chooser.setFiles(file ? [file] : []).catch(() => {}));
+      return true;
     },
     async stats() { return { bytes: stats.bytes, requests: stats.requests.slice() }; },
     async logs() { return logs.slice(); },

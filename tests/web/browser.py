@@ -6,6 +6,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -22,9 +23,10 @@ STARTED = "document.getElementById('start-note').textContent.startsWith('Click')
 class Bridge:
     """The browser and the site's server, one request at a time."""
 
-    def __init__(self):
-        self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, bufsize=1)
+    def __init__(self, device=None):
+        """device: the browser context's own options (a tablet's viewport, touch)."""
+        self.proc = subprocess.Popen(["node", os.path.join(HERE, "bridge.js"), SITE, json.dumps(device or {})],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def __call__(self, op, **args):
         args["op"] = op
@@ -83,6 +85,13 @@ class PageProgram(game.Program):
             self.bridge("shot", file=rest)
         else:
             raise AssertionError(f"no browser input for '{line}'")
+
+    def until_in_trace(self, text, seconds=30):
+        """Waits for a line of the trace that holds text."""
+        deadline = time.time() + seconds
+        while not any(text in line for line in self.trace()):
+            assert time.time() < deadline, f"no '{text}' in the trace: {self.trace()[-5:]}"
+            time.sleep(0.1)
 
     def trace(self):
         text = self.bridge.read("/trace.txt")

@@ -1,6 +1,7 @@
 """The program in headless Chromium: the page loads and shows the name list
 as the desktop draws it; a student added by mouse and keyboard plays Odd 'n
-Even by mouse; the students' file outlives a reload; a second tab is
+Even by mouse; the students' file outlives a reload, and so does the
+history of the game, charted by Progress Over Time; a second tab is
 refused; a worksheet printed to the PDF file arrives as a download."""
 import os
 import re
@@ -11,6 +12,8 @@ import pytest
 
 import browser
 import number_match as nm
+from test_class_report import PROGRESS_OVER_TIME, choose_teacher_item
+from test_history import read_charts
 
 WORK = os.path.join(browser.ROOT, "build-web", "test-browser")
 
@@ -89,6 +92,23 @@ def test_the_students_file_outlives_a_reload(page):
     assert data and b"Olive" in data[:64], "the record holds no name"
     assert (data[64 + 4], data[64 + 5]) == (9, 9), f"bytes 68/69 of the record: {data[68]}/{data[69]}"
     page.press_in_dialog("NAME_DLOG", 1)  # on as the student listed
+
+
+def test_the_game_is_charted_after_the_reload(page):
+    page.move((70, 72))
+    menu = page.until(lambda s: len(s.plates()) == 6, "the main menu")
+    choose_teacher_item(page, PROGRESS_OVER_TIME)
+    page.wait(500)
+    page.press_in_dialog("CHILD_DLOG", 1)  # OK: the only child of the class, listed first
+    page.move((70, 72))
+    chart = page.until(lambda s: s.icon("Menu") is not None and len(s.plates()) == 1, "the chart")
+    page.keep("chart")
+    assert list(read_charts(chart).values()) == [[100.0]], f"the chart of Odd 'n Even ({chart.path})"
+    history = page.bridge.read("/students/rexodata/history.db")
+    assert history and history.startswith(b"SQLite format 3\0"), "no history in the page's storage"
+    page.click(chart.icon("Menu").centre)
+    page.move((70, 72))
+    assert page.until(lambda s: len(s.plates()) == 6, "the main menu again").rgb == menu.rgb
 
 
 def test_a_second_tab_is_refused_and_changes_nothing(page):

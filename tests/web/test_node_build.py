@@ -108,3 +108,17 @@ def test_a_worksheet_printed_by_the_node_build_is_the_desktops_pdf():
     assert b"Worksheet for: Multiplication" in subprocess.run(["pdftotext", "-", "-"], input=pdfs[0],
                                                                 capture_output=True, check=True).stdout
     assert pdfs[0] == pdfs[1], "the node build's PDF differs from the desktop's"
+
+
+def test_a_minute_at_the_name_list_gives_the_desktops_trace():
+    """The theme (over 20 s, past where a 32-bit size overflowed) ends and
+    starts again at the same times in both."""
+    for name in ("native-wait", "node-wait"):
+        shutil.rmtree(os.path.join(WORK, name), ignore_errors=True)
+    lines = ["wait 60000", "key RETURN", "wait 500", "close"]
+    native, _ = replay([browser.NATIVE], "native-wait", lines)
+    wasm, _ = replay(["node", browser.NODE_BUILD], "node-wait", lines)
+    themes = [line.split()[0] for line in native if line.endswith("NBKWAV\\theme.wav")]
+    print(f"\nthe theme's starts and ends in 60 s: {themes}")
+    assert len(themes) >= 4, native
+    assert native == wasm, "\n".join(a + "  |  " + b for a, b in zip(native, wasm) if a != b)

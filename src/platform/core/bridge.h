@@ -16,6 +16,7 @@ struct PlatformOptions {
     std::string printDir;   // where print jobs go as PDF files; empty = the printer
     bool seedGiven = false; // GetRandomSeed: this seed, else one from the clock
     unsigned seed = 0;
+    bool fixedDate = false; // GetLocalTime: a fixed start, then the host's clock
 };
 PlatformOptions &options();
 

@@ -63,6 +63,9 @@ public:
     virtual bool hasAudio() = 0;
     // The warning beep: something typed or asked for was refused.
     virtual void beep() = 0;
+    // An edit control took the focus (where: its place on the screen) or
+    // lost it: a host with an on-screen keyboard opens or closes it.
+    virtual void editing(bool, const RECT &) {}
 };
 
 // Whether the machine is to be treated as having sound hardware (--no-sound

@@ -7,9 +7,14 @@ namespace {
 
 constexpr int kFar = 1 << 20; // beyond any surface: "no clip" as a rectangle
 
+// Simple when the pieces fill their bounds (they never overlap), however
+// many pieces the region is kept in.
 int regionType(const Region &r) {
     if (r.empty()) return NULLREGION;
-    return r.rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    auto area = [](const RECT &a) { return int64_t{a.right - a.left} * (a.bottom - a.top); };
+    int64_t filled = 0;
+    for (const RECT &piece : r.rects) filled += area(piece);
+    return filled == area(r.bounds()) ? SIMPLEREGION : COMPLEXREGION;
 }
 
 RECT toDevice(const DC &dc, int l, int t, int r, int b) {
@@ -47,6 +52,39 @@ HRGN CreateRectRgn(int l, int t, int r, int b) {
 
 HRGN CreateRectRgnIndirect(LPCRECT lprc) {
     return lprc ? CreateRectRgn(lprc->left, lprc->top, lprc->right, lprc->bottom) : nullptr;
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+    return guarded<int>(ERROR, [&]() -> int {
+        RegionObject *to = findAs<RegionObject>(dest, Kind::Region);
+        const RegionObject *a = findAs<RegionObject>(src1, Kind::Region);
+        const RegionObject *b = mode == RGN_COPY ? a : findAs<RegionObject>(src2, Kind::Region);
+        if (!to || !a || !b) return ERROR;
+        Region r = a->region;
+        switch (mode) {
+        case RGN_AND: r.intersect(b->region); break;
+        case RGN_OR: r.unite(b->region); break;
+        case RGN_XOR: {
+            Region both = a->region;
+            both.intersect(b->region);
+            r.unite(b->region);
+            r.subtract(both);
+            break;
+        }
+        case RGN_DIFF: r.subtract(b->region); break;
+        case RGN_COPY: break;
+        default: return ERROR;
+        }
+        to->region = std::move(r);
+        return regionType(to->region);
+    });
+}
+
+int GetRgnBox(HRGN hrgn, LPRECT lprc) {
+    const RegionObject *rgn = findAs<RegionObject>(hrgn, Kind::Region);
+    if (!rgn || !lprc) return ERROR;
+    *lprc = rgn->region.bounds();
+    return regionType(rgn->region);
 }
 
 int SelectClipRgn(HDC hdc, HRGN hrgn) {

@@ -4,6 +4,7 @@
 #include "core/host.h"
 #include "core/trace.h"
 #include "host/headless/headless_host.h"
+#include "host/headless/script.h"
 
 namespace w16 {
 
@@ -15,6 +16,7 @@ bool applyOptions(const StartOptions &o, std::string &error) {
     options().fontFace = o.fontFace;
     options().seedGiven = o.seedGiven;
     options().seed = o.seed;
+    options().fixedDate = o.headless && o.seedGiven;
     host::setSoundHardware(!o.noSound);
     if (!o.trace.empty() && !trace::open(o.trace)) {
         error = "cannot write the trace '" + o.trace + "'";
@@ -24,6 +26,8 @@ bool applyOptions(const StartOptions &o, std::string &error) {
 }
 
 } // namespace
+
+std::string headlessScriptCommands() { return host::scriptCommandsHelp(); }
 
 bool startPlatformWithScript(host::LineSource source, const StartOptions &o, std::string &error) {
     if (!applyOptions(o, error)) return false;

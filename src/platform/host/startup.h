@@ -28,6 +28,9 @@ std::string homeFolder();
 // absolute one), else ~/.local/share/numbrook; empty without a home folder.
 std::string defaultWindowsFolder();
 
+// The headless script's commands as --help lists them, one a line.
+std::string headlessScriptCommands();
+
 // Opens the host and the trace; false with a message on failure.
 bool startPlatform(const StartOptions &options, std::string &error);
 

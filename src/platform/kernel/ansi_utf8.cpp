@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "gdi/font.h"
+#include "user/text_codec.h"
 #include "win16.h"
 
 extern "C" int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest) {
@@ -15,4 +16,14 @@ extern "C" int AnsiToUtf8(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest) {
     }
     lpszDest[n] = '\0';
     return n;
+}
+
+extern "C" int Utf8ToAnsi(LPCSTR lpszSrc, LPSTR lpszDest, int cbDest) {
+    int missing = 0, n = 0;
+    for (int c : w16::user::utf8ToAnsi(lpszSrc ? lpszSrc : "")) {
+        if (c == w16::user::kNoAnsi) ++missing;
+        if (lpszDest && n < cbDest - 1) lpszDest[n++] = c == w16::user::kNoAnsi ? '?' : static_cast<char>(c);
+    }
+    if (lpszDest && cbDest > 0) lpszDest[n] = '\0';
+    return missing;
 }

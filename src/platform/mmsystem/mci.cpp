@@ -101,7 +101,7 @@ MCIERROR status(MCIDEVICEID id, DWORD flags, MCI_STATUS_PARMS *p) {
     if (it == gDevices.elements.end()) return MCIERR_INVALID_DEVICE_ID;
     if (!p || !(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
     if (p->dwItem != MCI_STATUS_LENGTH) return MCIERR_UNSUPPORTED_FUNCTION;
-    p->dwReturn = static_cast<DWORD>(it->second.samples->size() * 1000 / kHostRate);
+    p->dwReturn = static_cast<DWORD>(uint64_t{it->second.samples->size()} * 1000 / kHostRate);
     return 0;
 }
 

@@ -62,7 +62,9 @@ bool decodeWave(const std::vector<unsigned char> &bytes, std::vector<int16_t> &s
     const size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     const size_t frames = dataSize / frameBytes;
     const uint64_t step = static_cast<uint64_t>(rate);
-    samples.assign(static_cast<size_t>(frames * kHostRate / step), 0);
+    // in 64 bits: size_t is 32 in WebAssembly, where frames * kHostRate
+    // passes 2^32 after 8.8 s
+    samples.assign(static_cast<size_t>(uint64_t{frames} * kHostRate / step), 0);
     if (channels == 1 && bits == 16 && rate == kHostRate && std::endian::native == std::endian::little) {
         if (frames) std::memcpy(samples.data(), data, frames * sizeof(int16_t)); // as the host takes it
         return true;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "core/host.h"
 #include "user/colors.h"
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
@@ -206,6 +207,14 @@ LRESULT editMessage(HWND hwnd, Edit &e, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
 }
 
+// A host with an on-screen keyboard opens it while an edit control has the focus.
+void tellHost(HWND hwnd, bool focused) {
+    if (!host::installed()) return;
+    RECT where;
+    GetWindowRect(hwnd, &where);
+    host::get().editing(focused, where);
+}
+
 LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == EM_GETSEL || msg == EM_SETSEL || msg == EM_REPLACESEL || msg == EM_LIMITTEXT)
         return editMessage(hwnd, gEdits[hwnd], msg, wParam, lParam);
@@ -245,10 +254,14 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!e.focused && e.selecting) ReleaseCapture();
         e.selecting = false;
         InvalidateRect(hwnd, nullptr, FALSE);
+        tellHost(hwnd, e.focused);
         notifyParent(hwnd, e.focused ? EN_SETFOCUS : EN_KILLFOCUS);
         return 0;
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_NCDESTROY: gEdits.erase(hwnd); return 0;
+    case WM_NCDESTROY:
+        if (e.focused) tellHost(hwnd, false);
+        gEdits.erase(hwnd);
+        return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

@@ -147,6 +147,27 @@ std::string rectText(const RECT &r) {
            std::to_string(r.bottom);
 }
 
+} // namespace
+
+// The lines of a list where they are shown, so that a script can pick one.
+void traceListLines(HWND list) {
+    if (!trace::enabled()) return;
+    int id = static_cast<int16_t>(GetDlgCtrlID(list));
+    int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        RECT line;
+        int len = static_cast<int>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
+        if (len < 0 || !listLineRect(list, i, line)) continue;
+        std::string s(static_cast<size_t>(len) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
+        s.resize(static_cast<size_t>(len));
+        trace::line("dialog-line " + std::to_string(id) + " " + std::to_string(i) + " " + rectText(line) + " " +
+                    inQuotes(s));
+    }
+}
+
+namespace {
+
 // What a script needs to press a control where it is drawn.
 void traceOpened(HWND dlg, const std::string &name) {
     if (!trace::enabled()) return;
@@ -162,19 +183,7 @@ void traceOpened(HWND dlg, const std::string &name) {
         int id = static_cast<int16_t>(GetDlgCtrlID(c));
         trace::line("dialog-item " + std::to_string(id) + " " + controlKind(c) + " " + rectText(r) + " " +
                     inQuotes(text));
-        if (controlKind(c) != "listbox") continue;
-        // The lines of a list where they are shown, so that a script can pick one.
-        int n = static_cast<int>(SendMessage(c, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            RECT line;
-            int len = static_cast<int>(SendMessage(c, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0));
-            if (len < 0 || !listLineRect(c, i, line)) continue;
-            std::string s(static_cast<size_t>(len) + 1, '\0');
-            SendMessage(c, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s.data()));
-            s.resize(static_cast<size_t>(len));
-            trace::line("dialog-line " + std::to_string(id) + " " + std::to_string(i) + " " + rectText(line) + " " +
-                        inQuotes(s));
-        }
+        if (controlKind(c) == "listbox") traceListLines(c);
     }
 }
 

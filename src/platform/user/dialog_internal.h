@@ -42,6 +42,9 @@ void invalidatePushButtons(HWND dialog);
 // Where line `index` of a list box is shown on the screen; false when it is
 // not shown.
 bool listLineRect(HWND list, int index, RECT &screen);
+// Writes the shown lines of a list to the trace ("dialog-line"), as a dialog
+// does when it opens; for a list filled anew while its dialog runs.
+void traceListLines(HWND list);
 
 // Runs a template of the platform's own as a modal dialog named `name` in the
 // trace; WM_INITDIALOG carries param. -1 when it cannot be made.

@@ -1,7 +1,9 @@
-// Message boxes: a small modal window with an icon, the text and OK.
+// Message boxes: a small modal window with an icon, the text and OK, or Yes
+// and No.
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/handles.h"
 #include "core/host.h"
@@ -17,13 +19,21 @@ namespace {
 const char kBoxClass[] = "#32770";
 constexpr int kBoxMargin = 16, kIcon = 32, kButtonW = 64, kButtonH = 24;
 
+struct BoxButton {
+    const char *label;
+    int id;
+    RECT rect;
+};
+
 struct Box {
     std::string text;
     SIZE textSize{}; // as laid out in lines
     UINT style = 0;
-    RECT button{};
-    bool pressed = false;
+    std::vector<BoxButton> buttons;
+    size_t defaultButton = 0;
+    int pressed = -1; // the button held down
     int result = 0;
+    bool yesNo() const { return buttons.size() == 2; }
 };
 std::map<HWND, Box> gBoxes;
 
@@ -44,11 +54,11 @@ void drawStopIcon(HDC hdc, int x, int y) {
     DeleteObject(red);
 }
 
-void drawButton(HDC hdc, const RECT &r, bool pressed) {
+void drawButton(HDC hdc, const RECT &r, const char *label, bool pressed, bool isDefault) {
     fillSolid(hdc, r, color::kFace);
     frameSolid(hdc, r, color::kBlack);
     RECT in{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    frameSolid(hdc, in, color::kBlack); // the default button's heavier outline
+    if (isDefault) frameSolid(hdc, in, color::kBlack); // the default button's heavier outline
     RECT bevel{in.left + 1, in.top + 1, in.right - 1, in.bottom - 1};
     COLORREF light = pressed ? color::kShadow : color::kWhite;
     COLORREF dark = pressed ? color::kFace : color::kShadow;
@@ -60,7 +70,7 @@ void drawButton(HDC hdc, const RECT &r, bool pressed) {
     if (pressed) OffsetRect(&text, 1, 1);
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, color::kBlack);
-    DrawText(hdc, "OK", 2, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawText(hdc, label, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void paintBox(HWND hwnd, Box &box) {
@@ -75,12 +85,13 @@ void paintBox(HWND hwnd, Box &box) {
         drawStopIcon(hdc, kBoxMargin, kBoxMargin);
         textLeft += kIcon + kBoxMargin;
     }
-    int top = kBoxMargin + (box.button.top - 2 * kBoxMargin - box.textSize.cy) / 2;
+    int top = kBoxMargin + (box.buttons[0].rect.top - 2 * kBoxMargin - box.textSize.cy) / 2;
     RECT text{textLeft, top, textLeft + box.textSize.cx, top + box.textSize.cy};
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, color::kBlack);
     DrawText(hdc, box.text.c_str(), static_cast<int>(box.text.size()), &text, DT_WORDBREAK);
-    drawButton(hdc, box.button, box.pressed);
+    for (size_t i = 0; i < box.buttons.size(); ++i)
+        drawButton(hdc, box.buttons[i].rect, box.buttons[i].label, box.pressed == int(i), i == box.defaultButton);
     SelectObject(hdc, old);
     EndPaint(hwnd, &ps);
 }
@@ -93,24 +104,28 @@ LRESULT boxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: paintBox(hwnd, box); return 0;
     case WM_LBUTTONDOWN:
-        if (PtInRect(&box.button, p)) {
-            box.pressed = true;
-            SetCapture(hwnd);
-            InvalidateRect(hwnd, &box.button, FALSE);
-        }
+        for (size_t i = 0; i < box.buttons.size(); ++i)
+            if (PtInRect(&box.buttons[i].rect, p)) {
+                box.pressed = int(i);
+                SetCapture(hwnd);
+                InvalidateRect(hwnd, &box.buttons[i].rect, FALSE);
+            }
         return 0;
     case WM_LBUTTONUP:
-        if (box.pressed) {
-            box.pressed = false;
+        if (box.pressed >= 0) {
+            const BoxButton &b = box.buttons[size_t(box.pressed)];
+            box.pressed = -1;
             ReleaseCapture();
-            InvalidateRect(hwnd, &box.button, FALSE);
-            if (PtInRect(&box.button, p)) box.result = IDOK;
+            InvalidateRect(hwnd, &b.rect, FALSE);
+            if (PtInRect(&b.rect, p)) box.result = b.id;
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE) box.result = IDOK;
+        if (wParam == VK_RETURN || wParam == VK_SPACE) box.result = box.buttons[box.defaultButton].id;
+        else if (wParam == VK_ESCAPE) box.result = box.yesNo() ? IDNO : IDOK;
+        else if (box.yesNo() && (wParam == 'Y' || wParam == 'N')) box.result = wParam == 'Y' ? IDYES : IDNO;
         return 0;
-    case WM_CLOSE: box.result = IDOK; return 0;
+    case WM_CLOSE: box.result = box.yesNo() ? IDNO : IDOK; return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -144,8 +159,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     // a long text takes as many lines as it needs within the screen
     const int textRoom = screen::kWidth - 2 - 2 * kBoxMargin - (icon ? kIcon + kBoxMargin : 0) - 2 * kBoxMargin;
     SIZE ts = textSize(text, textRoom), cs = textSize(title);
+    const bool yesNo = (style & 0x0F) == MB_YESNO;
+    const int nButtons = yesNo ? 2 : 1, buttonsW = nButtons * kButtonW + (nButtons - 1) * kBoxMargin;
     int clientW = std::max(
-        {ts.cx + 2 * kBoxMargin + (icon ? kIcon + kBoxMargin : 0), kButtonW + 2 * kBoxMargin, cs.cx + 60});
+        {ts.cx + 2 * kBoxMargin + (icon ? kIcon + kBoxMargin : 0), buttonsW + 2 * kBoxMargin, cs.cx + 60});
     int bodyH = std::max(icon ? kIcon : 0, ts.cy);
     int clientH = kBoxMargin + bodyH + kBoxMargin + kButtonH + kBoxMargin;
     int w = clientW + 2, h = clientH + 2 + 19;
@@ -158,8 +175,14 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     box.text = text;
     box.textSize = ts;
     box.style = style;
-    box.button = RECT{(clientW - kButtonW) / 2, clientH - kBoxMargin - kButtonH, (clientW + kButtonW) / 2,
-                      clientH - kBoxMargin};
+    const BoxButton kinds[] = {{"OK", IDOK, {}}, {"Yes", IDYES, {}}, {"No", IDNO, {}}};
+    for (int i = 0; i < nButtons; ++i) {
+        BoxButton b = kinds[yesNo ? 1 + i : 0];
+        int left = (clientW - buttonsW) / 2 + i * (kButtonW + kBoxMargin);
+        b.rect = RECT{left, clientH - kBoxMargin - kButtonH, left + kButtonW, clientH - kBoxMargin};
+        box.buttons.push_back(b);
+    }
+    box.defaultButton = yesNo && (style & MB_DEFBUTTON2) ? 1 : 0;
     ShowWindow(hwnd, SW_SHOW);
     SetFocus(hwnd);
     MSG msg;
@@ -167,7 +190,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
-    int result = gBoxes[hwnd].result ? gBoxes[hwnd].result : IDOK;
+    int result = gBoxes[hwnd].result ? gBoxes[hwnd].result : yesNo ? IDNO : IDOK;
     modal.finish(hwnd);
     gBoxes.erase(hwnd);
     trace::line("messagebox-end " + std::to_string(result));

@@ -32,8 +32,12 @@ struct Queue {
     UINT nextTimerId = 0x100;
     POINT cursor{320, 240};
     bool keyDown[256] = {};
-    int menuKeyArmed = 0; // Alt or F10 pressed, nothing since
-    HWND lastClickWnd = nullptr;
+    // The buttons as the input last queued leaves them (a mouse message's
+    // wParam); keyDown has them as the messages taken so far leave them.
+    bool buttonHeld[3] = {};
+    int menuKeyArmed = 0;        // Alt or F10 pressed, nothing since
+    HWND lastClickWnd = nullptr; // and the button of that click
+    int lastClickButton = 0;
     uint64_t lastClickTime = 0;
     POINT lastClickPt{-100, -100};
     MSG current{};
@@ -67,7 +71,8 @@ bool inputDisabled(HWND hwnd) {
 
 WPARAM mouseKeys() {
     WPARAM k = 0;
-    if (q.keyDown[VK_LBUTTON]) k |= MK_LBUTTON;
+    if (q.buttonHeld[VK_LBUTTON]) k |= MK_LBUTTON;
+    if (q.buttonHeld[VK_RBUTTON]) k |= MK_RBUTTON;
     if (q.keyDown[VK_SHIFT]) k |= MK_SHIFT;
     if (q.keyDown[VK_CONTROL]) k |= MK_CONTROL;
     return k;
@@ -98,7 +103,7 @@ void mouseInput(const host::Event &e) {
 
     bool down = e.type == host::EventType::ButtonDown;
     bool right = e.button == 2;
-    if (e.type != host::EventType::MouseMove) q.keyDown[VK_LBUTTON] = down && !right;
+    if (e.type != host::EventType::MouseMove) q.buttonHeld[right ? VK_RBUTTON : VK_LBUTTON] = down;
     UINT client = 0, nonClient = 0;
     switch (e.type) {
     case host::EventType::MouseMove:
@@ -108,13 +113,14 @@ void mouseInput(const host::Event &e) {
     case host::EventType::ButtonDown:
         client = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
         nonClient = WM_NCLBUTTONDOWN;
-        if (!right && hit == 1 && (w->classStyle & CS_DBLCLKS) && target == q.lastClickWnd &&
+        if (hit == 1 && (w->classStyle & CS_DBLCLKS) && target == q.lastClickWnd && e.button == q.lastClickButton &&
             host::now() - q.lastClickTime <= kDoubleClickMs && std::abs(e.x - q.lastClickPt.x) <= 4 &&
             std::abs(e.y - q.lastClickPt.y) <= 4) {
-            client = WM_LBUTTONDBLCLK;
+            client = right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
             q.lastClickWnd = nullptr;
-        } else if (!right) {
+        } else {
             q.lastClickWnd = target;
+            q.lastClickButton = e.button;
             q.lastClickTime = host::now();
             q.lastClickPt = q.cursor;
         }
@@ -242,6 +248,19 @@ void pollHost() {
     takeEvents(events);
 }
 
+// GetKeyState gives a button as the message being handled found it.
+void takeButtonState(const MSG &m) {
+    switch (m.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: q.keyDown[VK_LBUTTON] = true; break;
+    case WM_LBUTTONUP: q.keyDown[VK_LBUTTON] = false; break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: q.keyDown[VK_RBUTTON] = true; break;
+    case WM_RBUTTONUP: q.keyDown[VK_RBUTTON] = false; break;
+    default: break;
+    }
+}
+
 template <class Queue> bool takeFrom(Queue &from, MSG &out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     for (auto it = from.begin(); it != from.end(); ++it) {
         if (!matches(*it, hwnd, lo, hi)) continue;
@@ -259,7 +278,10 @@ bool fetch(MSG &out, HWND hwnd, UINT lo, UINT hi, bool remove) {
         if (remove) q.quit = false;
         return true;
     }
-    if (takeFrom(q.input, out, hwnd, lo, hi, remove)) return true;
+    if (takeFrom(q.input, out, hwnd, lo, hi, remove)) {
+        if (remove) takeButtonState(out);
+        return true;
+    }
     if ((lo == 0 && hi == 0) || (lo <= WM_PAINT && WM_PAINT <= hi)) {
         sendPendingNcPaints();
         if (Window *w = windowNeedingPaint(hwnd)) {

@@ -23,12 +23,26 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/program)
 set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
     -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
 
+# The event numbers the page's script sends, from the C++ enum.
+set(event_numbers ${CMAKE_BINARY_DIR}/page/event_numbers.js)
+add_custom_command(OUTPUT ${event_numbers}
+    COMMAND ${CMAKE_COMMAND} -DHOST_H=${CMAKE_SOURCE_DIR}/src/platform/core/host.h -DHOST_JS=${browser_dir}/page/host.js
+            -DOUT=${event_numbers} -P ${browser_dir}/event_numbers.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/core/host.h ${browser_dir}/page/host.js ${browser_dir}/event_numbers.cmake
+    VERBATIM)
+add_custom_target(event_numbers DEPENDS ${event_numbers})
+add_dependencies(numbrook event_numbers)
+
 set_target_properties(numbrook PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
 target_link_options(numbrook PRIVATE ${common_link} -sENVIRONMENT=web -sFORCE_FILESYSTEM -lidbfs.js
-    "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${browser_dir}/page/host.js"
+    "SHELL:--pre-js ${browser_dir}/page/store.js" "SHELL:--pre-js ${event_numbers}"
+    "SHELL:--pre-js ${browser_dir}/page/host.js" "SHELL:--pre-js ${browser_dir}/page/pick.js"
+    "SHELL:--pre-js ${browser_dir}/page/keep.js" "SHELL:--pre-js ${browser_dir}/page/keyboard.js"
     "SHELL:--preload-file ${NUMBROOK_DATA_DIR}/NbkPak@/data/NbkPak"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
-set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${browser_dir}/page/host.js)
+set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${event_numbers}
+                                                         ${browser_dir}/page/host.js ${browser_dir}/page/pick.js
+                                                         ${browser_dir}/page/keep.js ${browser_dir}/page/keyboard.js)
 
 add_executable(numbrook_node ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(numbrook_node PRIVATE numbrook_program win16_entry)
@@ -36,4 +50,18 @@ get_target_property(entry_definitions numbrook COMPILE_DEFINITIONS)
 target_compile_definitions(numbrook_node PRIVATE ${entry_definitions})
 set_target_properties(numbrook_node PROPERTIES OUTPUT_NAME numbrook RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node)
 # compiled at once: node 20's own fetch cannot load a file
-target_link_options(numbrook_node PRIVATE ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
+set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
+target_link_options(numbrook_node PRIVATE ${node_link})
+
+# The platform's and the program's tests built for node too, on demand
+# (scripts/web-test): what 32-bit sizes break fails there.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    set(NUMBROOK_NODE_LINK ${node_link} -sEXIT_RUNTIME=1)
+    foreach(tests platform program)
+        add_subdirectory(${CMAKE_SOURCE_DIR}/tests/${tests} ${CMAKE_BINARY_DIR}/tests/${tests} EXCLUDE_FROM_ALL)
+    endforeach()
+endif()

@@ -2,6 +2,15 @@
 // and keyboard events, sound through Web Audio. The page's script
 // (page/host.js) queues the events; a wait sleeps on a promise that the next
 // event or the deadline's timer resolves, so a waiting program costs nothing.
+//
+// Does: the left and right buttons, the wheel, moves, the keys host.js
+// names with Shift, Ctrl and Alt, typed text, focus gained and lost, the
+// wait cursor and the I-beam, Web Audio sound (after the page's first
+// click), a short tone for the beep.
+// Does not: minimise (a page has no task bar) or a close box (the tab's is
+// the browser's), the middle button, keys host.js does not name (Insert,
+// the keypad but its Enter ...), F11 (the browser's full screen), typed
+// text longer than 15 bytes in one event, sound before the first click.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -26,6 +35,9 @@ EM_JS(int, nbStartSound, (const int16_t *samples, int count, int rate, int chann
 });
 EM_JS(void, nbStopSound, (int token), { Module.nbHost.stopSound(token); });
 EM_JS(void, nbBeep, (), { Module.nbHost.beep(); });
+EM_JS(void, nbEditing, (int on, int x, int y, int w, int h), {
+    if (Module.nbKeyboard) Module.nbKeyboard.editing(!!on, x, y, w, h);
+});
 // clang-format on
 
 namespace w16::host {
@@ -74,6 +86,7 @@ public:
 
     void stopSound(uint32_t token) override { nbStopSound(static_cast<int>(token)); }
     void beep() override { nbBeep(); }
+    void editing(bool on, const RECT &r) override { nbEditing(on, r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 private:
     void sleep(double ms) {

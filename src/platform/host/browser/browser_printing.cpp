@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "printing/destinations.h"
+#include "win16.h"
 
 // clang-format off
 // The region of the browser's language (en-US: "US"); empty under node.
@@ -11,8 +12,11 @@ EM_JS(void, nbLanguageRegion, (char *out, int capacity), {
     var region = language.split("-").slice(1).filter(function (part) { return part.length == 2; })[0];
     stringToUTF8(region ? region.toUpperCase() : "", out, capacity);
 });
-EM_JS(void, nbOfferDownload, (const char *path), {
-    if (Module.nbHost && Module.nbHost.offerDownload) Module.nbHost.offerDownload(UTF8ToString(path));
+// 1 when offered (0 under node, where the file stays in its folder)
+EM_JS(int, nbOfferDownload, (const char *path), {
+    if (!Module.nbHost || !Module.nbHost.offerDownload) return 0;
+    Module.nbHost.offerDownload(UTF8ToString(path));
+    return 1;
 });
 // clang-format on
 
@@ -56,3 +60,5 @@ int sendToCups(const std::string &, const std::string &, const std::string &, in
 void offerPdfFile(const std::string &path) { nbOfferDownload(path.c_str()); }
 
 } // namespace w16::printing
+
+extern "C" BOOL OfferUserFile(LPCSTR lpszPath) { return lpszPath && nbOfferDownload(lpszPath); }

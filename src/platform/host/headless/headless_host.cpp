@@ -1,5 +1,13 @@
 // The headless host: no window, a virtual clock, input from a script read one
 // line at a time whenever the program waits.
+//
+// Does: the script's commands (script.h): moves, left clicks and double
+// clicks, right clicks (two in a row make a double click), keys with Shift,
+// Ctrl and Alt, typed text, the close box; SIGTERM and SIGINT as the end of
+// the session; sounds that last their length on the virtual clock.
+// Does not: a button held down while the pointer moves (no dragging), the
+// wheel, focus lost and gained, a key held down (no repeat), minimise,
+// cursor shapes, a beep (the trace has it), a window.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -21,6 +29,8 @@ namespace {
 
 // Longer than any sound the program waits for to its end.
 constexpr uint64_t kEndingGrace = 60000;
+
+std::function<void()> gScriptRanOut;
 
 // SIGTERM or SIGINT came: the program is asked to end.
 volatile sig_atomic_t gQuitAsked = 0;
@@ -102,6 +112,7 @@ public:
                     endSounds(out);
                     return;
                 }
+                if (dryMeansWait_ && gScriptRanOut) gScriptRanOut();
                 std::fprintf(stderr, "numbrook: the script ended while the program was waiting\n");
                 exitProcess(3);
             }
@@ -128,11 +139,12 @@ public:
 private:
     // Carries out one command; true when it produced input for the program.
     bool run(const ScriptCommand &cmd, std::vector<Event> &out) {
-        auto mouse = [&](EventType t, int x, int y) {
+        auto mouse = [&](EventType t, int x, int y, int button = 1) {
             Event e;
             e.type = t;
             e.x = x;
             e.y = y;
+            e.button = button;
             out.push_back(e);
         };
         switch (cmd.kind) {
@@ -154,6 +166,11 @@ private:
                 mouse(EventType::ButtonDown, cmd.x, cmd.y);
                 mouse(EventType::ButtonUp, cmd.x, cmd.y);
             }
+            break;
+        case ScriptCommand::RightClick:
+            mouse(EventType::MouseMove, cmd.x, cmd.y);
+            mouse(EventType::ButtonDown, cmd.x, cmd.y, 2);
+            mouse(EventType::ButtonUp, cmd.x, cmd.y, 2);
             break;
         case ScriptCommand::Key: {
             Event down = cmd.key;
@@ -262,6 +279,8 @@ private:
 };
 
 } // namespace
+
+void setScriptRanOutHandler(std::function<void()> handler) { gScriptRanOut = std::move(handler); }
 
 std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait) {
     return std::make_unique<HeadlessHost>(std::move(source), answerLines, dryMeansWait);

@@ -17,6 +17,11 @@ using LineSource = std::function<bool(std::string &)>;
 // deadline instead of ending the process (in-process tests).
 std::unique_ptr<Host> makeHeadlessHost(LineSource source, bool answerLines, bool dryMeansWait);
 
+// Called when a wait of an in-process test finds no line and nothing due, so
+// that the test alone fails (the handler does not come back); without one,
+// or when it comes back, the process ends with code 3.
+void setScriptRanOutHandler(std::function<void()> handler);
+
 } // namespace w16::host
 
 namespace w16 {

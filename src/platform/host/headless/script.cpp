@@ -64,20 +64,18 @@ bool needArgs(const ScriptLine &l, size_t n, std::string &error) {
     return false;
 }
 
-bool parseWait(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+bool parseMs(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     long long ms = 0;
     if (!needArgs(l, 1, error)) return false;
     if (!parseInt(l.args[0], 0, 100000000, ms)) {
-        error = "'wait' takes milliseconds";
+        error = "'" + l.verb + "' takes milliseconds";
         return false;
     }
-    cmd.kind = ScriptCommand::Wait;
     cmd.ms = static_cast<uint64_t>(ms);
     return true;
 }
 
-// move, click and dblclick: a point on the screen.
-bool parsePointer(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+bool parsePoint(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     if (!needArgs(l, 2, error)) return false;
     long long x = 0, y = 0;
     if (!parseInt(l.args[0], 0, 639, x) || !parseInt(l.args[1], 0, 479, y)) {
@@ -86,14 +84,11 @@ bool parsePointer(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     }
     cmd.x = static_cast<int>(x);
     cmd.y = static_cast<int>(y);
-    cmd.kind = l.verb == "move"    ? ScriptCommand::Move
-               : l.verb == "click" ? ScriptCommand::Click
-                                   : ScriptCommand::DoubleClick;
     return true;
 }
 
 // A key name with modifier prefixes: ALT+, SHIFT+, CTRL+.
-bool parseKey(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+bool parseKeyName(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     if (!needArgs(l, 1, error)) return false;
     std::string name = l.args[0];
     for (;;) {
@@ -111,39 +106,49 @@ bool parseKey(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     }
     if (name.size() == 1) cmd.text = name;
     else if (cmd.key.vk == VK_SPACE) cmd.text = " ";
-    cmd.kind = ScriptCommand::Key;
     return true;
 }
 
-bool parseType(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
-    cmd.kind = ScriptCommand::Type;
+bool parseText(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     cmd.text = l.rest;
     if (!cmd.text.empty()) return true;
-    error = "'type' needs text";
+    error = "'" + l.verb + "' needs text";
     return false;
 }
 
-bool parseShot(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
+bool parseFile(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
     if (!needArgs(l, 1, error)) return false;
-    cmd.kind = ScriptCommand::Shot;
     cmd.text = l.args[0];
     return true;
 }
 
-bool parseClose(const ScriptLine &l, ScriptCommand &cmd, std::string &error) {
-    if (!needArgs(l, 0, error)) return false;
-    cmd.kind = ScriptCommand::Close;
-    return true;
+bool parseNone(const ScriptLine &l, ScriptCommand &, std::string &error) { return needArgs(l, 0, error); }
+
+struct ArgsForm {
+    const char *shown; // as --help shows them
+    bool (*parse)(const ScriptLine &, ScriptCommand &, std::string &);
+};
+ArgsForm formOf(ScriptArgs args) {
+    switch (args) {
+    case ScriptArgs::None: return {"", parseNone};
+    case ScriptArgs::Ms: return {"MS", parseMs};
+    case ScriptArgs::Point: return {"X Y", parsePoint};
+    case ScriptArgs::KeyName: return {"NAME", parseKeyName};
+    case ScriptArgs::Text: return {"TEXT", parseText};
+    case ScriptArgs::File: return {"FILE", parseFile};
+    }
+    return {"", parseNone};
 }
 
 struct Verb {
+    ScriptCommand::Kind kind;
     const char *name;
-    bool (*parse)(const ScriptLine &, ScriptCommand &, std::string &);
+    ScriptArgs args;
+    const char *help;
 };
-const Verb kVerbs[] = {
-    {"wait", parseWait}, {"move", parsePointer}, {"click", parsePointer}, {"dblclick", parsePointer},
-    {"key", parseKey},   {"type", parseType},    {"shot", parseShot},     {"close", parseClose},
-};
+#define NUMBROOK_SCRIPT_VERB(kind, word, args, help) {ScriptCommand::kind, word, ScriptArgs::args, help},
+const Verb kVerbs[] = {NUMBROOK_SCRIPT_COMMANDS(NUMBROOK_SCRIPT_VERB)};
+#undef NUMBROOK_SCRIPT_VERB
 
 } // namespace
 
@@ -176,11 +181,23 @@ std::optional<ScriptCommand> parseScriptLine(const std::string &raw, std::string
 
     for (const Verb &v : kVerbs) {
         if (l.verb != v.name) continue;
-        if (!v.parse(l, cmd, error)) return std::nullopt;
+        if (!formOf(v.args).parse(l, cmd, error)) return std::nullopt;
+        cmd.kind = v.kind;
         return cmd;
     }
     error = "unknown command '" + l.verb + "'";
     return std::nullopt;
+}
+
+std::string scriptCommandsHelp() {
+    std::string out;
+    for (const Verb &v : kVerbs) {
+        std::string usage = std::string("  ") + v.name;
+        if (*formOf(v.args).shown) usage += std::string(" ") + formOf(v.args).shown;
+        usage.resize(std::max<size_t>(usage.size() + 1, 24), ' ');
+        out += usage + v.help + "\n";
+    }
+    return out;
 }
 
 } // namespace w16::host

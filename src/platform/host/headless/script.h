@@ -9,12 +9,35 @@
 
 namespace w16::host {
 
+// The script's commands, the one list of them: the parser, the host's
+// dispatch (a switch over the kinds, which the compiler checks is whole)
+// and --help's list are made from it.
+//   X(kind, word, arguments, what it does)
+// The arguments: None; Ms, a number of milliseconds; Point, X and Y on
+// the screen; KeyName, a key with modifier prefixes; Text, the rest of the
+// line as it stands; File, one word.
+#define NUMBROOK_SCRIPT_COMMANDS(X)                                                        \
+    X(Wait, "wait", Ms, "let MS milliseconds of virtual time pass")                        \
+    X(Move, "move", Point, "move the pointer")                                             \
+    X(Click, "click", Point, "move the pointer and click the left button")                 \
+    X(DoubleClick, "dblclick", Point, "move the pointer and double-click the left button") \
+    X(RightClick, "rclick", Point, "move the pointer and click the right button")          \
+    X(Key, "key", KeyName, "press and release a key (RETURN, ESCAPE, F10, ALT+F, A)")      \
+    X(Type, "type", Text, "type the text, as UTF-8")                                       \
+    X(Shot, "shot", File, "save the screen as PNG (as PPM if FILE ends in .ppm)")          \
+    X(Close, "close", None, "press the window's close button")
+
+enum class ScriptArgs { None, Ms, Point, KeyName, Text, File };
+
 struct ScriptCommand {
-    enum Kind { Wait, Move, Click, DoubleClick, Key, Type, Shot, Close, Blank } kind = Blank;
-    int x = 0, y = 0; // Move, Click, DoubleClick
-    uint64_t ms = 0;  // Wait
-    Event key;        // Key: vk and modifiers
-    std::string text; // Type: the text; Shot: the file; Key: a character it types
+#define NUMBROOK_SCRIPT_KIND(kind, word, args, help) kind,
+    enum Kind { Blank, NUMBROOK_SCRIPT_COMMANDS(NUMBROOK_SCRIPT_KIND) };
+#undef NUMBROOK_SCRIPT_KIND
+    Kind kind = Blank;
+    int x = 0, y = 0; // Point
+    uint64_t ms = 0;  // Ms
+    Event key;        // KeyName: vk and modifiers
+    std::string text; // Text: the text; File: the name; KeyName: a character it types
 };
 
 // The longest script line; a longer one ends the run.
@@ -29,5 +52,8 @@ std::optional<ScriptCommand> parseScriptLine(const std::string &line, std::strin
 
 // The virtual key of a key name (RETURN, ESCAPE, TAB, UP, F10, a letter...), 0 if unknown.
 int keyCodeOfName(const std::string &name);
+
+// The commands as --help lists them, one a line: "  wait MS   let MS ...".
+std::string scriptCommandsHelp();
 
 } // namespace w16::host

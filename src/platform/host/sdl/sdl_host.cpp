@@ -1,6 +1,14 @@
 // The SDL host: a real window showing the screen scaled by the largest whole
 // factor that fits the display, F11 for full screen; it blocks in
 // SDL_WaitEventTimeout so a waiting program costs no processor time.
+//
+// Does: the left and right buttons, the wheel, moves, the keys of
+// virtualKeyOf with Shift, Ctrl and Alt, typed text, the close box, focus
+// gained and lost, minimise, the wait cursor and the I-beam, sound, a beep
+// as a flash of the window.
+// Does not: the middle and side buttons, the keys virtualKeyOf does not
+// name (Insert, the keypad but its Enter, Print Screen ...), F11 (full
+// screen is the host's own), a beep that sounds.
 #include <SDL.h>
 #include <signal.h>
 #include <unistd.h>

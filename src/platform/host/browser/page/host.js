@@ -3,8 +3,10 @@
 var Module = typeof Module !== 'undefined' ? Module : {};
 Module.nbHost = (function () {
   var W = 640, H = 480;
-  var T = { move: 0, down: 1, up: 2, wheel: 3, keyDown: 4, keyUp: 5, text: 6, activate: 9, deactivate: 10,
-            soundEnded: 11 };
+  // the numbers of EventType (core/host.h), written out at build time
+  var E = nbEvent, T = { move: E.MouseMove, down: E.ButtonDown, up: E.ButtonUp, wheel: E.Wheel, keyDown: E.KeyDown,
+                         keyUp: E.KeyUp, text: E.Text, activate: E.Activate, deactivate: E.Deactivate,
+                         soundEnded: E.SoundEnded };
   var queue = [], wake = null, canvas = null, ctx2d = null, image = null;
   var audio = null, sounds = {}, lastToken = 0;
 
@@ -126,7 +128,7 @@ Module.nbHost = (function () {
 
   // At the sounds' own rate, with long buffers: the audio thread wakes
   // seldom. It is held while nothing plays and the program only waits.
-  var resumed = false;
+  var resumed = false, startedSources = 0;
   function audioContext() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!audio && Context) {
@@ -138,18 +140,22 @@ Module.nbHost = (function () {
     }
     return audio;
   }
-  // The first click: from now on the browser lets sound start.
+  // The first click: from now on the browser lets sound start, and the
+  // sounds asked for before it start now.
+  var waiting = [];
   function resumeAudio() {
     var ac = audioContext();
-    if (!ac) return;
+    if (!ac || resumed) return;
     resumed = true;
+    waiting.forEach(function (start) { start(); });
+    waiting = [];
     if (Object.keys(sounds).length) ac.resume();
   }
   function holdAudioIfSilent() {
     if (audio && Object.keys(sounds).length === 0 && audio.state === 'running') audio.suspend();
   }
-  // Its end is an event, also while the browser holds the sound back (no
-  // click yet): then after the time it would have played.
+  // Its end is an event once its audio has played: one asked for before the
+  // first click waits for it (a context held back would play them all at once).
   function startSound(samples, rate, channels) {
     var ac = audioContext();
     if (!ac) return 0;
@@ -171,18 +177,26 @@ Module.nbHost = (function () {
       push(event(T.soundEnded, { sound: token }));
     }
     source.onended = end;
-    // the browser holds sound back until the page was clicked
-    if (!resumed) setTimeout(end, frames * 1000 / rate);
-    else if (ac.state !== 'running') ac.resume();
     sounds[token] = source;
-    source.start();
+    function start() {
+      if (sounds[token] !== source) return; // stopped meanwhile
+      if (ac.state !== 'running') ac.resume();
+      source.start();
+      ++startedSources;
+    }
+    if (resumed) start();
+    else waiting.push(start);
     return token;
   }
   function stopSound(token) {
     var s = sounds[token];
     if (!s) return;
     delete sounds[token];
-    try { s.stop(); } catch (e) {}
+    try {
+      s.stop();
+    } catch (e) { // one that never started
+      s.onended = null;
+    }
     holdAudioIfSilent();
   }
   function beep() {
@@ -198,7 +212,9 @@ Module.nbHost = (function () {
 
   // A file the program wrote, given to the user as a download of its own name.
   function offerDownload(path) {
-    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/pdf' }));
+    var types = { pdf: 'application/pdf', csv: 'text/csv' };
+    var type = types[path.split('.').pop().toLowerCase()] || 'application/octet-stream';
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: type }));
     var a = document.createElement('a');
     a.href = url;
     a.download = path.split('/').pop();
@@ -213,5 +229,8 @@ Module.nbHost = (function () {
   return { attach: attach, present: present, settled: settled, sleep: sleep, take: take, setCursor: setCursor,
            hasAudio: function () { return !!audioContext(); }, startSound: startSound, stopSound: stopSound,
            beep: beep, resumeAudio: resumeAudio, offerDownload: offerDownload,
-           audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; } };
+           typed: function (text) { push(event(T.text, { text: text })); },
+           pressed: function (vk) { push(event(T.keyDown, { vk: vk })); push(event(T.keyUp, { vk: vk })); },
+           audioState: function () { return (audio ? audio.state : 'none') + ' ' + Object.keys(sounds).length; },
+           startedSources: function () { return startedSources; } };
 })();

@@ -28,10 +28,17 @@ Module.nbStore = (function () {
       var bytes = new Uint8Array(await r.arrayBuffer());
       FS.mkdirTree(e.path.slice(0, e.path.lastIndexOf('/')));
       FS.writeFile(e.path, bytes);
-    } catch (err) {}
+    } catch (err) {
+      console.warn('numbrook: cannot fetch ' + e.url + ': ' + err); // and the file stays missing
+    }
   };
   store.persist = function () {
-    return new Promise(function (resolve) { FS.syncfs(false, function (err) { resolve(err ? 0 : 1); }); });
+    return new Promise(function (resolve) {
+      FS.syncfs(false, function (err) {
+        if (!err && Module.nbKeep) Module.nbKeep.saved(store.studentsDir + '/rexodata/nbk.dat');
+        resolve(err ? 0 : 1);
+      });
+    });
   };
 
   function start() {
