@@ -39,6 +39,40 @@ def full_board(count):
     return lambda s: s.asking() and len(s.face_up_cards()) == count
 
 
+def play_nine_right(p, keep=False):
+    """Numbers to Objects from its first problem to the score box, each
+    answer the card with as many dots as the number: the numbers asked, and
+    with keep the screenshots of each problem and of the score."""
+    asked, shots = [], []
+    for k in range(9):
+        s = p.until(full_board(4), "problem")
+        cards = s.face_up_cards()
+        target, answers = cards[0], sorted(cards[1:], key=lambda c: c.rect[0])
+        wanted = s.read_number(target)
+        values = [s.count_dots(c) for c in answers]
+        assert wanted in values, f"{p.name}: no card of {wanted} dots among {values} ({s.path})"
+        asked.append(wanted)
+        if keep:
+            shots.append(p.keep(f"problem{k + 1}"))
+        p.click(answers[values.index(wanted)].centre)
+        last = k == 8
+        s = p.until(lambda s: s.icon("Menu" if last else "Next") is not None
+                    and s.icon("Menu" if last else "Next").active
+                    and (not last or not (s.icon("Next") and s.icon("Next").active)), "Next or Menu")
+        p.click(s.icon("Menu" if last else "Next").centre)
+    # Menu is shown while the last praise is spoken, when a click is no
+    # choice: it is clicked again until the score box shows
+    for _ in range(40):
+        if p.look().green_bounds():
+            break
+        p.wait(250)
+        p.click(s.icon("Menu").centre)
+    p.until(lambda s: s.green_bounds(), "score box")
+    if keep:
+        shots.append(p.keep("score"))
+    return asked, shots
+
+
 def icon_active(screen, name):
     icon = screen.icon(name)
     return bool(icon and icon.active)

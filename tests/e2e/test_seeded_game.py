@@ -8,6 +8,7 @@ import shutil
 import pytest
 
 import game
+import number_match as nm
 
 
 def play(numbrook, data_dir, work, name, seed, program=game.Program):
@@ -20,31 +21,7 @@ def play(numbrook, data_dir, work, name, seed, program=game.Program):
         p.choose_plate(1)  # Classroom
         p.choose_plate(1)  # Number Match
         p.choose_plate(1)  # Numbers to Objects
-        asked, shots = [], []
-        for k in range(9):
-            s = p.until(lambda s: s.asking() and len(s.face_up_cards()) == 4, "problem")
-            cards = s.face_up_cards()
-            target, answers = cards[0], sorted(cards[1:], key=lambda c: c.rect[0])
-            wanted = s.read_number(target)
-            values = [s.count_dots(c) for c in answers]
-            assert wanted in values, f"{name}: no card of {wanted} dots among {values} ({s.path})"
-            asked.append(wanted)
-            shots.append(p.keep(f"problem{k + 1}"))
-            p.click(answers[values.index(wanted)].centre)
-            last = k == 8
-            s = p.until(lambda s: s.icon("Menu" if last else "Next") is not None
-                        and s.icon("Menu" if last else "Next").active
-                        and (not last or not (s.icon("Next") and s.icon("Next").active)), "Next or Menu")
-            p.click(s.icon("Menu" if last else "Next").centre)
-        # Menu is shown while the last praise is spoken, when a click is no
-        # choice: it is clicked again until the score box shows
-        for _ in range(40):
-            if p.look().green_bounds():
-                break
-            p.wait(250)
-            p.click(s.icon("Menu").centre)
-        p.until(lambda s: s.green_bounds(), "score box")
-        shots.append(p.keep("score"))
+        asked, shots = nm.play_nine_right(p, keep=True)
         p.close()
     return asked, shots, p.trace()
 

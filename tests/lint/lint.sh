@@ -16,7 +16,7 @@ of_kind() {
     esac
     while IFS= read -r -d '' f; do
         if [[ "$f" == *."$ending" ]] || head -n 1 "$f" | grep -qaE "$shebang"; then echo "$f"; fi
-    done < <(find scripts tests tools packaging .ci src -name node_modules -prune -o -type f -print0 | sort -z)
+    done < <(find scripts tests tools packaging .ci src debian -name node_modules -prune -o -type f -print0 | sort -z)
 }
 mapfile -t files < <(of_kind)
 # the page's scripts run in the browser, the tests' in node
