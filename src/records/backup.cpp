@@ -132,9 +132,7 @@ int WriteBackupFile(LPCSTR path) {
     int result;
     HGLOBAL hBackup = MakeBackup(&length, &result);
     if (!hBackup) return result;
-    const BOOL written = ReplaceFileWith(path, hBackup, (UINT)length);
-    GlobalFree(hBackup);
-    return written ? BACKUP_DONE : BACKUP_CANNOT_WRITE;
+    return ReplaceFileWith(path, hBackup, (UINT)length) ? BACKUP_DONE : BACKUP_CANNOT_WRITE;
 }
 
 int BackUpStudents(LPSTR whereTo) {
@@ -143,11 +141,9 @@ int BackUpStudents(LPSTR whereTo) {
     if (!PrintFolderName(DOWNLOAD_LIST, BACKUP_FILE_NAME, whereTo)) return BACKUP_CANNOT_WRITE;
     HGLOBAL hBackup = MakeBackup(&length, &result);
     if (!hBackup) return result;
-    HFILE hf = WriteNewFile(whereTo, hBackup, (UINT)length);
-    GlobalFree(hBackup);
-    if (hf == HFILE_ERROR || !KeepInPrintFolder(hf, DOWNLOAD_LIST, BACKUP_NUMBERED_NAME, whereTo))
-        return BACKUP_CANNOT_WRITE;
-    return BACKUP_DONE;
+    return PlaceInPrintFolder(whereTo, hBackup, (UINT)length, DOWNLOAD_LIST, BACKUP_NUMBERED_NAME)
+               ? BACKUP_DONE
+               : BACKUP_CANNOT_WRITE;
 }
 
 // The students listed in a students' file of n bytes: those before the

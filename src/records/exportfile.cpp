@@ -16,14 +16,20 @@ BOOL PrintFolderName(int list, int nameItem, LPSTR whereTo) {
     return TRUE;
 }
 
-HFILE WriteNewFile(LPCSTR path, HGLOBAL hText, UINT length) {
+// A new file that is to become path (CreateNewFile) with the bytes of hText,
+// which is freed; HFILE_ERROR with nothing left behind.
+static HFILE WriteNewFile(LPCSTR path, HGLOBAL hText, UINT length) {
     HFILE hf = CreateNewFile(path);
-    if (hf == HFILE_ERROR) return hf;
-    const BOOL written = _lwrite(hf, GlobalLock(hText), length) == length;
-    GlobalUnlock(hText);
-    if (written) return hf;
-    _lclose(hf); // a new file never kept is removed
-    return HFILE_ERROR;
+    if (hf != HFILE_ERROR) {
+        const BOOL written = _lwrite(hf, GlobalLock(hText), length) == length;
+        GlobalUnlock(hText);
+        if (!written) {
+            _lclose(hf); // a new file never kept is removed
+            hf = HFILE_ERROR;
+        }
+    }
+    GlobalFree(hText);
+    return hf;
 }
 
 BOOL ReplaceFileWith(LPCSTR path, HGLOBAL hText, UINT length) {
@@ -31,9 +37,11 @@ BOOL ReplaceFileWith(LPCSTR path, HGLOBAL hText, UINT length) {
     return hf != HFILE_ERROR && KeepNewFile(hf, path, MOVEFILE_REPLACE_EXISTING);
 }
 
-BOOL KeepInPrintFolder(HFILE hf, int list, int numberedItem, LPSTR whereTo) {
+BOOL PlaceInPrintFolder(LPSTR whereTo, HGLOBAL hText, UINT length, int list, int numberedItem) {
     char name[STRING_BUFFER_SIZE];
     const int folderLength = (int)(FileNameOf(whereTo) - whereTo);
+    HFILE hf = WriteNewFile(whereTo, hText, length);
+    if (hf == HFILE_ERROR) return FALSE;
     for (long n = 2; !KeepNewFile(hf, whereTo, 0); ++n) {
         if (GetLastError() != ERROR_NAME_TAKEN) return FALSE;
         GetIndCString(name, list, numberedItem);

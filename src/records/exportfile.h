@@ -10,16 +10,12 @@
 // FALSE, with the folder alone in whereTo, when it cannot be had or is longer
 // than MAX_DIRECTORY.
 BOOL PrintFolderName(int list, int nameItem, LPSTR whereTo);
-// The length bytes of hText in a new file that is to become path
-// (CreateNewFile), or HFILE_ERROR with nothing left behind.
-HFILE WriteNewFile(LPCSTR path, HGLOBAL hText, UINT length);
-// The length bytes of hText in place of what path held; FALSE leaves path as
-// it was.
+// Each of these writes the length bytes of hText, then frees it.
+// In place of what path held; FALSE leaves path as it was.
 BOOL ReplaceFileWith(LPCSTR path, HGLOBAL hText, UINT length);
-// Keeps the new file hf at whereTo, or at the first free name of item
-// numberedItem of list beside it (taking the number); a name taken meanwhile
-// is passed over, never replaced. whereTo then holds the path; on FALSE the
-// new file is gone.
-BOOL KeepInPrintFolder(HFILE hf, int list, int numberedItem, LPSTR whereTo);
+// At whereTo, or at the first free name of item numberedItem of list beside
+// it (taking the number); a name taken meanwhile is passed over, never
+// replaced. whereTo then holds the path; on FALSE nothing is left behind.
+BOOL PlaceInPrintFolder(LPSTR whereTo, HGLOBAL hText, UINT length, int list, int numberedItem);
 // The name of the file at path, without its folder.
 LPCSTR FileNameOf(LPCSTR path);

@@ -97,9 +97,7 @@ int WriteHistoryFile(LPCSTR path) {
     UINT length = 0;
     HGLOBAL hText = FormatHistory(&length);
     if (!hText) return HISTORY_NOT_READABLE;
-    const BOOL written = ReplaceFileWith(path, hText, length);
-    GlobalFree(hText);
-    return written ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
+    return ReplaceFileWith(path, hText, length) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 int ExportHistoryBeside(LPCSTR beside, LPSTR whereTo) {

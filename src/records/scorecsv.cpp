@@ -124,9 +124,7 @@ int WriteScoresFile(LPCSTR path) {
     int result;
     HGLOBAL hText = ScoresText(&length, &result);
     if (!hText) return result;
-    const BOOL written = ReplaceFileWith(path, hText, length);
-    GlobalFree(hText);
-    return written ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
+    return ReplaceFileWith(path, hText, length) ? SCORES_WRITTEN : SCORES_CANNOT_WRITE;
 }
 
 int ExportScores(LPSTR whereTo) {
@@ -135,11 +133,8 @@ int ExportScores(LPSTR whereTo) {
     if (!PrintFolderName(TEACHER_LIST, SCORES_FILE_NAME, whereTo)) return SCORES_CANNOT_WRITE;
     HGLOBAL hText = ScoresText(&length, &result);
     if (!hText) return result;
-    HFILE hf = WriteNewFile(whereTo, hText, length);
-    GlobalFree(hText);
-    if (hf == HFILE_ERROR || !KeepInPrintFolder(hf, TEACHER_LIST, SCORES_NUMBERED_NAME, whereTo))
-        return SCORES_CANNOT_WRITE;
-    return SCORES_WRITTEN;
+    return PlaceInPrintFolder(whereTo, hText, length, TEACHER_LIST, SCORES_NUMBERED_NAME) ? SCORES_WRITTEN
+                                                                                          : SCORES_CANNOT_WRITE;
 }
 
 void DoExportScores(HWND hWnd) {
