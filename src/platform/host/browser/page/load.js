@@ -146,8 +146,8 @@ Module.nbLoader = (function () {
     var s = document.createElement('script');
     s.text = new TextDecoder().decode(script);
     document.body.appendChild(s);
-    var host = Module.nbHost, present = host.present, sleep = host.sleep;
-    host.present = function () {
+    var host = Module.nbHost, view = Module.nbView, present = view.present, sleep = host.sleep;
+    view.present = function () {
       present.apply(this, arguments);
       if (!loader.firstFrame) firstFrame();
     };
