@@ -18,10 +18,30 @@ add_subdirectory(${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/program)
 
 # Waits nest inside window procedures, reached through pointers: the whole
 # program is made able to sleep (ASYNCIFY, with no indirect calls left out).
+# SQLite is left out by the names of all its functions: its pointers lead
+# only to its own code, and nothing it calls waits (fsync is ours and does
+# nothing, sleep spins). binaryen warns of the names it has inlined away.
 # Static data starts above 64 KiB: a resource name's address is then never
 # taken for a number (MAKEINTRESOURCE).
-set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432
-    -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
+set(sqlite_archive "")
+foreach(prefix ${NUMBROOK_WEB_LIBS})
+    if(EXISTS ${prefix}/lib/libsqlite3.a)
+        set(sqlite_archive ${prefix}/lib/libsqlite3.a)
+    endif()
+endforeach()
+if(NOT sqlite_archive)
+    message(FATAL_ERROR "no libsqlite3.a in NUMBROOK_WEB_LIBS")
+endif()
+set(sqlite_functions ${CMAKE_BINARY_DIR}/page/sqlite_functions.txt)
+add_custom_command(OUTPUT ${sqlite_functions}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=${sqlite_archive} -DOUT=${sqlite_functions}
+            -P ${browser_dir}/defined_functions.cmake
+    DEPENDS ${sqlite_archive} ${browser_dir}/defined_functions.cmake
+    VERBATIM)
+add_custom_target(sqlite_functions DEPENDS ${sqlite_functions})
+add_dependencies(win16 sqlite_functions) # before anything links the platform
+set(common_link -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=@${sqlite_functions}"
+    -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=1)
 
 # The event numbers the page's script sends, from the C++ enum.
 set(event_numbers ${CMAKE_BINARY_DIR}/page/event_numbers.js)
@@ -42,7 +62,7 @@ target_link_options(numbrook PRIVATE ${common_link} -Oz -sENVIRONMENT=web -sFORC
     "SHELL:--pre-js ${browser_dir}/page/pick.js" "SHELL:--pre-js ${browser_dir}/page/keep.js"
     "SHELL:--pre-js ${browser_dir}/page/keyboard.js"
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
-set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${browser_dir}/page/store.js ${event_numbers}
+set_property(TARGET numbrook APPEND PROPERTY LINK_DEPENDS ${sqlite_functions} ${browser_dir}/page/store.js ${event_numbers}
                                                          ${browser_dir}/page/host.js ${browser_dir}/page/view.js
                                                          ${browser_dir}/page/pick.js ${browser_dir}/page/keep.js
                                                          ${browser_dir}/page/keyboard.js)
@@ -55,6 +75,7 @@ set_target_properties(numbrook_node PROPERTIES OUTPUT_NAME numbrook RUNTIME_OUTP
 # compiled at once: node 20's own fetch cannot load a file
 set(node_link ${common_link} -sENVIRONMENT=node -sNODERAWFS -sWASM_ASYNC_COMPILATION=0)
 target_link_options(numbrook_node PRIVATE ${node_link})
+set_property(TARGET numbrook_node APPEND PROPERTY LINK_DEPENDS ${sqlite_functions})
 
 # The platform's and the program's tests built for node too, on demand
 # (scripts/web-test): what 32-bit sizes break fails there.

@@ -1,0 +1,23 @@
+# Writes the functions an archive defines (static ones too), one a line: the
+# names they have in the linked program's name section.
+#   cmake -DNM=... -DARCHIVE=... -DOUT=... -P defined_functions.cmake
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND ${NM} --defined-only ${ARCHIVE} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${NM} cannot read ${ARCHIVE}")
+endif()
+string(REGEX MATCHALL "[0-9a-f]+ [Tt] [^\n]+" lines "${listing}")
+set(names "")
+foreach(line ${lines})
+    string(REGEX REPLACE "^[0-9a-f]+ [Tt] " "" name "${line}")
+    list(APPEND names "${name}")
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+if(NOT names)
+    message(FATAL_ERROR "${ARCHIVE} defines no functions")
+endif()
+list(JOIN names "\n" text)
+file(WRITE ${OUT}.new "${text}\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)
