@@ -23,7 +23,9 @@ class Window(game.Program):
         self.err_path = os.path.join(work, "window.err")
         self.pictures = game.Pictures(data_dir)
         self.shots, self.last_shot, self.status, self._client, self._discarded = 0, None, None, None, None
-        self.proc = subprocess.Popen(command + ["--trace", self.trace_path, "--print-dir", print_dir],
+        # by whole pixels: this driver's clicks and screenshots are then the screen's own
+        self.proc = subprocess.Popen(command + ["--scale", "whole", "--trace", self.trace_path,
+                                                "--print-dir", print_dir],
                                      stdout=open(os.path.join(work, "window.out"), "w"),
                                      stderr=open(self.err_path, "w"))
         self.wid = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quillo Numbrook$"],
